@@ -1,0 +1,12 @@
+// The application object that the toolkit creates at start-up.
+#pragma once
+
+#include <wx/app.h>
+
+class VelmoraFrmApp : public wxApp {
+ public:
+  bool OnInit() override;
+  int OnExit() override;
+};
+
+wxDECLARE_APP(VelmoraFrmApp);

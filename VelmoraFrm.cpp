@@ -1,0 +1,131 @@
+#include "VelmoraFrm.h"
+
+#include "TraceResistance.h"
+#include "VelmoraConfig.h"
+
+#include <wx/aboutdlg.h>
+#include <wx/font.h>
+#include <wx/generic/aboutdlgg.h>
+#include <wx/icon.h>
+
+#include "Velmora.xpm"
+
+wxBEGIN_EVENT_TABLE(VelmoraFrm, wxFrame)
+  EVT_CLOSE(VelmoraFrm::OnClose)
+  EVT_BUTTON(ID_WXBUTTON3, VelmoraFrm::WxButton3Click)
+  EVT_BUTTON(ID_WXBUTTON2, VelmoraFrm::WxButton2Click)
+  EVT_BUTTON(ID_WXBUTTON1, VelmoraFrm::WxButton1Click)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// Every control shows the same font. Arial is asked for by name; where it is
+// missing, fontconfig picks a metric-compatible face such as Liberation Sans.
+wxFont ControlFont() {
+  return wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                false, wxT("Arial"), wxFONTENCODING_DEFAULT);
+}
+
+}  // namespace
+
+VelmoraFrm::VelmoraFrm(wxWindow* parent, wxWindowID id, const wxString& title,
+                       const wxPoint& pos, const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style) {
+  CreateGUIControls();
+}
+
+void VelmoraFrm::CreateGUIControls() {
+  // Setting the font lets each label fit itself to its text again.
+  WxButton3 = new wxButton(this, ID_WXBUTTON3, wxT("Clear"), wxPoint(256, 184),
+                           wxSize(50, 40), 0, wxDefaultValidator, wxT("WxButton3"));
+  WxButton3->SetFont(ControlFont());
+
+  WxButton2 = new wxButton(this, ID_WXBUTTON2, wxT("About"), wxPoint(256, 8),
+                           wxSize(50, 40), 0, wxDefaultValidator, wxT("WxButton2"));
+  WxButton2->SetFont(ControlFont());
+
+  WxStaticText7 = new wxStaticText(this, ID_WXSTATICTEXT7, L"\u03A9", wxPoint(204, 240),
+                                   wxDefaultSize, 0, wxT("WxStaticText7"));
+  WxStaticText7->SetFont(ControlFont());
+
+  WxButton1 = new wxButton(this, ID_WXBUTTON1, wxT("Resistance"), wxPoint(8, 240),
+                           wxSize(75, 25), 0, wxDefaultValidator, wxT("WxButton1"));
+  WxButton1->SetFont(ControlFont());
+
+  WxStaticText6 = new wxStaticText(this, ID_WXSTATICTEXT6, L"\u00B5m", wxPoint(204, 152),
+                                   wxDefaultSize, 0, wxT("WxStaticText6"));
+  WxStaticText6->SetFont(ControlFont());
+
+  WxStaticText5 = new wxStaticText(this, ID_WXSTATICTEXT5, wxT("Thickness"), wxPoint(8, 152),
+                                   wxDefaultSize, 0, wxT("WxStaticText5"));
+  WxStaticText5->SetFont(ControlFont());
+
+  WxStaticText4 = new wxStaticText(this, ID_WXSTATICTEXT4, wxT("mm"), wxPoint(204, 84),
+                                   wxDefaultSize, 0, wxT("WxStaticText4"));
+  WxStaticText4->SetFont(ControlFont());
+
+  WxStaticText3 = new wxStaticText(this, ID_WXSTATICTEXT3, wxT("Width"), wxPoint(8, 84),
+                                   wxDefaultSize, 0, wxT("WxStaticText3"));
+  WxStaticText3->SetFont(ControlFont());
+
+  WxStaticText2 = new wxStaticText(this, ID_WXSTATICTEXT2, wxT("mm"), wxPoint(204, 16),
+                                   wxDefaultSize, 0, wxT("WxStaticText2"));
+  WxStaticText2->SetFont(ControlFont());
+
+  WxStaticText1 = new wxStaticText(this, ID_WXSTATICTEXT1, wxT("Length"), wxPoint(8, 16),
+                                   wxDefaultSize, 0, wxT("WxStaticText1"));
+  WxStaticText1->SetFont(ControlFont());
+
+  WxEdit4 = new wxTextCtrl(this, ID_WXEDIT4, wxEmptyString, wxPoint(96, 240),
+                           wxSize(100, 20), 0, wxDefaultValidator, wxT("WxEdit4"));
+  WxEdit4->SetFont(ControlFont());
+
+  WxEdit3 = new wxTextCtrl(this, ID_WXEDIT3, wxEmptyString, wxPoint(96, 152),
+                           wxSize(100, 20), 0, wxDefaultValidator, wxT("WxEdit3"));
+  WxEdit3->SetFont(ControlFont());
+
+  WxEdit2 = new wxTextCtrl(this, ID_WXEDIT2, wxEmptyString, wxPoint(96, 84),
+                           wxSize(100, 20), 0, wxDefaultValidator, wxT("WxEdit2"));
+  WxEdit2->SetFont(ControlFont());
+
+  WxEdit1 = new wxTextCtrl(this, ID_WXEDIT1, wxEmptyString, wxPoint(96, 16),
+                           wxSize(100, 20), 0, wxDefaultValidator, wxT("WxEdit1"));
+  WxEdit1->SetFont(ControlFont());
+
+  SetTitle(wxT("Velmora"));
+  SetIcon(wxIcon(Velmora_xpm));
+  SetSize(8, 8, 320, 320);
+  Center(wxBOTH);
+}
+
+void VelmoraFrm::OnClose(wxCloseEvent& WXUNUSED(event)) { Destroy(); }
+
+void VelmoraFrm::WxButton1Click(wxCommandEvent& WXUNUSED(event)) {
+  WxEdit4->SetValue(velmora::ResistanceText(WxEdit1->GetValue().ToStdWstring(),
+                                            WxEdit2->GetValue().ToStdWstring(),
+                                            WxEdit3->GetValue().ToStdWstring()));
+}
+
+void VelmoraFrm::WxButton2Click(wxCommandEvent& WXUNUSED(event)) {
+  const wxString author = wxString::FromUTF8(VELMORA_AUTHOR);
+  wxAboutDialogInfo info;
+  info.SetName(wxT("Velmora"));
+  info.SetVersion(wxT("V") VELMORA_VERSION);
+  info.SetDescription(L"Resistance calculator for copper traces  T = 20\u00B0C");
+  info.SetCopyright(L"\u00A9 " VELMORA_YEAR " " + author);
+  info.SetLicence(wxT("Velmora is free software under the MIT License: use, copy, ")
+                  wxT("modify and share it freely. It comes with no warranty."));
+  info.SetIcon(wxIcon(Velmora_xpm));
+  info.SetWebSite(wxString::FromUTF8(VELMORA_WEBSITE));
+  info.AddDeveloper(author + L" \u00B7 " + wxString::FromUTF8(VELMORA_EMAIL));
+  // The generic dialog on every platform, so that the About box looks and
+  // behaves the same on GTK as on Windows.
+  wxGenericAboutBox(info, this);
+}
+
+void VelmoraFrm::WxButton3Click(wxCommandEvent& WXUNUSED(event)) {
+  WxEdit1->Clear();
+  WxEdit2->Clear();
+  WxEdit3->Clear();
+  WxEdit4->Clear();
+}
