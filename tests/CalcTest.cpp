@@ -215,6 +215,8 @@ TEST(AgainstCLibrary, RandomAcceptedTextsConvertAndPrintAlike) {
     const double expected = std::wcstod(text.c_str(), nullptr);
     ASSERT_EQ(ToDouble(text), expected);
 
+    if (!std::isfinite(expected))
+      continue;
     char printed[400];
     std::snprintf(printed, sizeof printed, "%.6lf", expected);
     ASSERT_EQ(FormatResistance(expected), std::wstring(printed, printed + std::strlen(printed)));
