@@ -118,9 +118,10 @@ void VelmoraFrm::WxButton2Click(wxCommandEvent& WXUNUSED(event)) {
   info.SetIcon(wxIcon(Velmora_xpm));
   info.SetWebSite(wxString::FromUTF8(VELMORA_WEBSITE));
   info.AddDeveloper(author + L" \u00B7 " + wxString::FromUTF8(VELMORA_EMAIL));
-  // The generic dialog on every platform, so that the About box looks and
-  // behaves the same on GTK as on Windows.
-  wxGenericAboutBox(info, this);
+  // The generic dialog on every platform, shown modally: wxGenericAboutBox
+  // would show it modeless on GTK, leaving the calculator usable behind it.
+  wxGenericAboutDialog dialog(info, this);
+  dialog.ShowModal();
 }
 
 void VelmoraFrm::WxButton3Click(wxCommandEvent& WXUNUSED(event)) {

@@ -1,0 +1,154 @@
+// The window as it opens: its frame, its fourteen controls, fonts and icon.
+#include "GuiDriver.h"
+
+#include <gtest/gtest.h>
+#include <wx/display.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct ControlRow {
+  const char* name;
+  const char* kind;
+  int id;
+  const wchar_t* text;
+  wxPoint position;
+  wxSize size;  // wxDefaultSize: the label's natural size
+};
+
+// In creation order.
+const ControlRow kControls[] = {
+    {"WxButton3", "wxButton", 1014, L"Clear", {256, 184}, {50, 40}},
+    {"WxButton2", "wxButton", 1013, L"About", {256, 8}, {50, 40}},
+    {"WxStaticText7", "wxStaticText", 1012, L"\u03A9", {204, 240}, wxDefaultSize},
+    {"WxButton1", "wxButton", 1011, L"Resistance", {8, 240}, {75, 25}},
+    {"WxStaticText6", "wxStaticText", 1010, L"\u00B5m", {204, 152}, wxDefaultSize},
+    {"WxStaticText5", "wxStaticText", 1009, L"Thickness", {8, 152}, wxDefaultSize},
+    {"WxStaticText4", "wxStaticText", 1008, L"mm", {204, 84}, wxDefaultSize},
+    {"WxStaticText3", "wxStaticText", 1007, L"Width", {8, 84}, wxDefaultSize},
+    {"WxStaticText2", "wxStaticText", 1006, L"mm", {204, 16}, wxDefaultSize},
+    {"WxStaticText1", "wxStaticText", 1005, L"Length", {8, 16}, wxDefaultSize},
+    {"WxEdit4", "wxTextCtrl", 1004, L"", {96, 240}, {100, 20}},
+    {"WxEdit3", "wxTextCtrl", 1003, L"", {96, 152}, {100, 20}},
+    {"WxEdit2", "wxTextCtrl", 1002, L"", {96, 84}, {100, 20}},
+    {"WxEdit1", "wxTextCtrl", 1001, L"", {96, 16}, {100, 20}},
+};
+
+TEST_F(WindowTest, FrameIsFixedCentredAndTitled) {
+  EXPECT_EQ(frame_->GetTitle(), wxT("Velmora"));
+  EXPECT_EQ(frame_->GetId(), 1);
+  EXPECT_EQ(frame_->GetName(), wxT("frame"));
+  EXPECT_EQ(frame_->GetWindowStyleFlag(), 0x20001C00);
+  EXPECT_FALSE(frame_->HasFlag(wxRESIZE_BORDER));
+  EXPECT_FALSE(frame_->HasFlag(wxMAXIMIZE_BOX));
+  EXPECT_FALSE(frame_->HasFlag(wxCLIP_CHILDREN));
+  EXPECT_EQ(frame_->GetSize(), wxSize(320, 320));
+
+  const wxRect area = wxDisplay(wxDisplay::GetFromPoint(wxPoint(8, 8))).GetClientArea();
+  const wxPoint centred(area.x + (area.width - 320) / 2, area.y + (area.height - 320) / 2);
+  EXPECT_EQ(frame_->GetPosition(), centred);
+
+  EXPECT_EQ(frame_->GetMenuBar(), nullptr);
+  EXPECT_EQ(frame_->GetToolBar(), nullptr);
+  EXPECT_EQ(frame_->GetStatusBar(), nullptr);
+}
+
+TEST_F(WindowTest, ControlsStandWhereTheFormPutsThem) {
+  const wxWindowList& children = frame_->GetChildren();
+  ASSERT_EQ(children.size(), std::size(kControls));
+  auto child = children.begin();
+  for (const ControlRow& row : kControls) {
+    SCOPED_TRACE(row.name);
+    wxWindow* control = *child++;
+    EXPECT_EQ(control->GetName(), row.name);
+    EXPECT_EQ(control->GetClassInfo()->GetClassName(), wxString(row.kind));
+    EXPECT_EQ(control->GetId(), row.id);
+    EXPECT_EQ(control->GetPosition(), row.position);
+    if (auto* field = dynamic_cast<wxTextCtrl*>(control)) {
+      EXPECT_EQ(field->GetValue(), row.text);
+      EXPECT_TRUE(field->IsEditable());
+      EXPECT_FALSE(field->HasFlag(wxTE_PROCESS_ENTER));
+      EXPECT_FALSE(field->HasFlag(wxTE_MULTILINE));
+    } else {
+      EXPECT_EQ(control->GetLabel(), row.text);
+    }
+    // A label sizes itself to its text when it gets its font; GTK measures
+    // it before the new font takes effect, so the box may be a little larger
+    // than the text, but never smaller.
+    if (row.size == wxDefaultSize) {
+      const wxSize size = control->GetSize(), natural = control->GetBestSize();
+      EXPECT_TRUE(size.x >= natural.x && size.y >= natural.y && size.x <= natural.x + 8 &&
+                  size.y <= natural.y + 2)
+          << size.x << "x" << size.y << " for a text of " << natural.x << "x" << natural.y;
+    } else
+      EXPECT_EQ(control->GetSize(), row.size);
+    EXPECT_TRUE(control->GetToolTipText().empty());
+  }
+  // No button is the default one, so Enter in a field starts nothing.
+  EXPECT_EQ(frame_->GetDefaultItem(), nullptr);
+}
+
+TEST_F(WindowTest, EveryControlShowsArialTenPoint) {
+  for (wxWindow* control : frame_->GetChildren()) {
+    SCOPED_TRACE(control->GetName());
+    const wxFont font = control->GetFont();
+    EXPECT_EQ(font.GetFaceName(), wxT("Arial"));
+    EXPECT_EQ(font.GetPointSize(), 10);
+    EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_NORMAL);
+    EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_NORMAL);
+    EXPECT_FALSE(font.GetUnderlined());
+  }
+}
+
+// The omega picture, row by row: the black columns, inclusive.
+std::vector<std::pair<int, int>> BlackSpans(int row) {
+  if (row < 2 || row > 29) return {};
+  switch (row) {
+    case 2: return {{12, 19}};
+    case 3: return {{9, 22}};
+    case 4: return {{8, 23}};
+    case 5: return {{7, 24}};
+    case 6: return {{6, 12}, {19, 25}};
+    case 7: return {{5, 10}, {21, 26}};
+    case 8: return {{5, 9}, {22, 26}};
+    case 9: case 10: return {{4, 8}, {23, 27}};
+    case 11: return {{3, 8}, {23, 28}};
+    case 20: return {{3, 8}, {23, 28}};
+    case 21: return {{4, 8}, {23, 27}};
+    case 22: return {{4, 9}, {22, 27}};
+    case 23: return {{5, 9}, {22, 26}};
+    case 24: return {{5, 10}, {21, 26}};
+    default: return row <= 19 ? std::vector<std::pair<int, int>>{{3, 7}, {24, 28}}
+                              : std::vector<std::pair<int, int>>{{1, 12}, {19, 30}};
+  }
+}
+
+TEST_F(WindowTest, IconIsTheBlackOmegaOnYellow) {
+  const wxIcon icon = frame_->GetIcon();
+  ASSERT_TRUE(icon.IsOk());
+  wxBitmap bitmap;
+  bitmap.CopyFromIcon(icon);
+  const wxImage image = bitmap.ConvertToImage();
+  ASSERT_EQ(image.GetSize(), wxSize(32, 32));
+  int wrong = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      bool black = false;
+      for (auto [from, to] : BlackSpans(y)) black |= x >= from && x <= to;
+      const wxColour expected = black ? wxColour(0, 0, 0) : wxColour(0xFF, 0xD4, 0x26);
+      const wxColour actual(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+      const bool opaque = !image.HasMask() || !image.IsTransparent(x, y);
+      if (actual != expected || !opaque) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << actual.GetAsString(wxC2S_HTML_SYNTAX);
+        if (++wrong > 5) return;
+      }
+    }
+  }
+}
+
+}  // namespace
