@@ -32,6 +32,8 @@ fi
 
 scratch=$(mktemp -d)
 xvfb_pid="" app_pid="" installed=""
+# A program whose window never showed ends with the display it was started on.
+# shellcheck disable=SC2317  # run by the trap
 cleanup() {
   [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
@@ -59,7 +61,8 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$scratch/display") HOME=$scratch XDG_RUNTIME_DIR=$scratch NO_AT_BRIDGE=1
+DISPLAY=:$(cat "$scratch/display")
+export DISPLAY HOME=$scratch XDG_RUNTIME_DIR=$scratch NO_AT_BRIDGE=1
 unset DBUS_SESSION_BUS_ADDRESS
 
 # Started from the installed desktop entry, as the applications menu does.
@@ -82,10 +85,12 @@ else
   picture=$(sed -n 's/^"\([ .]\{32\}\)",\{0,1\}$/\1/p' Velmora.xpm)
   [ "$(head -n1 <<<"$icon")" = $'_NET_WM_ICON(CARDINAL) = \tIcon (32 x 32):' ] ||
     fail "window icon: $(head -n1 <<<"$icon")"
+  [ "$(wc -l <<<"$picture")" -eq 32 ] || fail "Velmora.xpm has not 32 rows of 32 pixels"
   [ "$drawn" = "$picture" ] || fail "the window icon is not the omega picture"
   import -window root "$screenshot"
   echo "Screenshot of the installed program: $screenshot"
   kill "$app_pid"
+  app_pid=""
 fi
 
 echo "Removing the package"
