@@ -15,3 +15,15 @@ PACKAGES_TEST=(
   imagemagick
   locales
 )
+
+# Building and checking the Debian package: icons from the XPM picture, the
+# validators of the desktop entry and the metadata, the package linter, and
+# starting the installed program from its desktop entry.
+PACKAGES_PACKAGE=(
+  dpkg-dev file
+  imagemagick
+  desktop-file-utils appstream
+  lintian man-db
+  libglib2.0-bin
+  xvfb xauth x11-utils xdotool
+)

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Checks a Debian package of Velmora: its control fields, its contents (paths,
+# owners, modes, a stripped program, no trace of the build tree) and lintian.
+# Usage: check-deb.sh FILE.deb
+#        check-deb.sh --package BUILD_DIR   (packages the build into a scratch
+#                                           directory first)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+id=org.velmora.Velmora
+
+for tool in dpkg-deb dpkg-shlibdeps lintian file; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is missing; scripts/install-deps.sh package installs it"
+    exit 77
+  fi
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+if [ "$1" = --package ]; then
+  build=$(cd "$2" && pwd)
+  if ! out=$(cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" 2>&1); then
+    echo "$out"
+    echo "FAIL: cpack could not make the package"
+    exit 1
+  fi
+  deb=$(echo "$scratch"/out/velmora_*.deb)
+else
+  deb=$1
+  build=$(cd "$(dirname "$deb")" && pwd)
+fi
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# Control fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = velmora ] || fail "package name is $(field Package)"
+[ "$(field Version)" = 1.1 ] || fail "version is $(field Version)"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture is $(field Architecture)"
+[ "$(field Maintainer)" = "The Velmora developers <velmora@example.org>" ] ||
+  fail "maintainer is $(field Maintainer)"
+[ "$(field Recommends)" = fonts-liberation ] || fail "recommends $(field Recommends)"
+# Found by dpkg-shlibdeps: the wxWidgets GTK runtime with a version bound.
+grep -Eq '(^|, )libwxgtk3\.2-[0-9]+ \(>= [^)]+\)' <<<"$(field Depends)" ||
+  fail "no versioned dependency on the wxWidgets GTK runtime: $(field Depends)"
+description=$(field Description)
+[ "$(head -n1 <<<"$description")" = "DC resistance calculator for PCB copper traces" ] ||
+  fail "synopsis is: $(head -n1 <<<"$description")"
+[ "$(wc -l <<<"$description")" -ge 4 ] || fail "the long description is missing"
+grep -Eq '^ +[0-9]+ bytes, +[0-9]+ lines +md5sums' <<<"$(dpkg-deb -I "$deb")" || fail "no md5sums"
+
+# Contents: the installed files under /usr, owned by root, with the modes
+# Debian expects, and no path from the build machine.
+contents=$(dpkg-deb -c "$deb")
+files=$(awk '$1 !~ /^d/ { print $6 }' <<<"$contents" | LC_ALL=C sort)
+expected="./usr/bin/velmora
+./usr/share/applications/$id.desktop
+./usr/share/doc/velmora/changelog.gz
+./usr/share/doc/velmora/copyright
+./usr/share/icons/hicolor/128x128/apps/$id.png
+./usr/share/icons/hicolor/256x256/apps/$id.png
+./usr/share/icons/hicolor/32x32/apps/$id.png
+./usr/share/icons/hicolor/64x64/apps/$id.png
+./usr/share/man/man1/velmora.1.gz
+./usr/share/metainfo/$id.metainfo.xml"
+diff <(echo "$expected") <(echo "$files") || fail "package files differ (< expected, > packaged)"
+awk '$2 != "root/root" { print "  " $0; bad = 1 } END { exit bad }' <<<"$contents" ||
+  fail "entries not owned by root/root"
+awk '($1 ~ /^d/ && $1 != "drwxr-xr-x") ||
+     ($1 ~ /^-/ && $1 != ($6 == "./usr/bin/velmora" ? "-rwxr-xr-x" : "-rw-r--r--")) {
+       print "  " $0; bad = 1 } END { exit bad }' <<<"$contents" || fail "entries with unusual modes"
+
+dpkg-deb -x "$deb" "$scratch/root"
+grep -q ', stripped' <<<"$(file -b "$scratch/root/usr/bin/velmora")" || fail "the program is not stripped"
+for tree in "$source_dir" "$build"; do
+  if grep -rlF "$tree" "$scratch/root"; then fail "files above hold the path $tree"; fi
+done
+
+# lintian must find no error and no warning.
+report=$(lintian --fail-on none "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+if [ -n "$report" ]; then
+  echo "$report"
+  fail "lintian has findings"
+fi
+
+[ "$failed" -eq 0 ] && echo "$(basename "$deb"): all checks passed"
+exit "$failed"
