@@ -92,6 +92,15 @@ void VelmoraFrm::CreateGUIControls() {
                            wxSize(100, 20), 0, wxDefaultValidator, wxT("WxEdit1"));
   WxEdit1->SetFont(ControlFont());
 
+  // Tab follows the form in reading order rather than the order of creation:
+  // the three inputs, "Resistance", the result, "Clear" and "About".
+  WxEdit2->MoveAfterInTabOrder(WxEdit1);
+  WxEdit3->MoveAfterInTabOrder(WxEdit2);
+  WxButton1->MoveAfterInTabOrder(WxEdit3);
+  WxEdit4->MoveAfterInTabOrder(WxButton1);
+  WxButton3->MoveAfterInTabOrder(WxEdit4);
+  WxButton2->MoveAfterInTabOrder(WxButton3);
+
   SetTitle(wxT("Velmora"));
   SetIcon(wxIcon(Velmora_xpm));
   SetSize(8, 8, 320, 320);

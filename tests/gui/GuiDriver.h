@@ -11,6 +11,12 @@
 #include <wx/utils.h>
 
 #include <functional>
+#include <ostream>
+
+// Readable values in failure messages.
+inline void PrintTo(const wxString& text, std::ostream* out) { *out << '"' << text.utf8_str() << '"'; }
+inline void PrintTo(const wxPoint& p, std::ostream* out) { *out << '(' << p.x << ", " << p.y << ')'; }
+inline void PrintTo(const wxSize& s, std::ostream* out) { *out << s.x << " x " << s.y; }
 
 // Processes events until the condition holds or the time is up.
 inline bool WaitFor(const std::function<bool()>& condition, long timeoutMs = 5000) {
@@ -53,6 +59,12 @@ class GuiDriver {
     if (!text.empty())
       sim_.Text(text.utf8_str());
     WaitFor([field, text] { return field->GetValue() == text; }, 3000);
+  }
+
+  // Types into whatever has the keyboard focus.
+  void Type(const char* text) {
+    sim_.Text(text);
+    Settle(50);
   }
 
   void Key(int keycode, int modifiers = wxMOD_NONE) {

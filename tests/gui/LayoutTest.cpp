@@ -21,7 +21,6 @@ struct ControlRow {
   wxSize size;  // wxDefaultSize: the label's natural size
 };
 
-// In creation order.
 const ControlRow kControls[] = {
     {"WxButton3", "wxButton", 1014, L"Clear", {256, 184}, {50, 40}},
     {"WxButton2", "wxButton", 1013, L"About", {256, 8}, {50, 40}},
@@ -59,14 +58,13 @@ TEST_F(WindowTest, FrameIsFixedCentredAndTitled) {
 }
 
 TEST_F(WindowTest, ControlsStandWhereTheFormPutsThem) {
-  const wxWindowList& children = frame_->GetChildren();
-  ASSERT_EQ(children.size(), std::size(kControls));
-  auto child = children.begin();
+  ASSERT_EQ(frame_->GetChildren().size(), std::size(kControls));
   for (const ControlRow& row : kControls) {
     SCOPED_TRACE(row.name);
-    wxWindow* control = *child++;
-    EXPECT_EQ(control->GetName(), row.name);
-    EXPECT_EQ(control->GetClassInfo()->GetClassName(), wxString(row.kind));
+    wxWindow* control = wxWindow::FindWindowByName(row.name, frame_);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetParent(), frame_);
+    EXPECT_EQ(wxString(control->GetClassInfo()->GetClassName()), row.kind);
     EXPECT_EQ(control->GetId(), row.id);
     EXPECT_EQ(control->GetPosition(), row.position);
     if (auto* field = dynamic_cast<wxTextCtrl*>(control)) {
