@@ -2,7 +2,7 @@
 
 #include "VelmoraFrm.h"
 
-wxIMPLEMENT_APP(VelmoraFrmApp);
+IMPLEMENT_APP(VelmoraFrmApp)
 
 // The base class's OnInit is not called on purpose: it would parse the command
 // line, and the program takes no arguments and ignores any it is given.

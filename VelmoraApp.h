@@ -9,4 +9,4 @@ class VelmoraFrmApp : public wxApp {
   int OnExit() override;
 };
 
-wxDECLARE_APP(VelmoraFrmApp);
+DECLARE_APP(VelmoraFrmApp)

@@ -10,12 +10,12 @@
 
 #include "Velmora.xpm"
 
-wxBEGIN_EVENT_TABLE(VelmoraFrm, wxFrame)
+BEGIN_EVENT_TABLE(VelmoraFrm, wxFrame)
   EVT_CLOSE(VelmoraFrm::OnClose)
   EVT_BUTTON(ID_WXBUTTON3, VelmoraFrm::WxButton3Click)
   EVT_BUTTON(ID_WXBUTTON2, VelmoraFrm::WxButton2Click)
   EVT_BUTTON(ID_WXBUTTON1, VelmoraFrm::WxButton1Click)
-wxEND_EVENT_TABLE()
+END_EVENT_TABLE()
 
 namespace {
 

@@ -59,5 +59,5 @@ class VelmoraFrm : public wxFrame {
   void WxButton2Click(wxCommandEvent& event);  // About
   void WxButton3Click(wxCommandEvent& event);  // Clear
 
-  wxDECLARE_EVENT_TABLE();
+  DECLARE_EVENT_TABLE()
 };

@@ -9,12 +9,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 id=org.velmora.Velmora
 
-for tool in dpkg-deb dpkg-shlibdeps lintian file; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is missing; scripts/install-deps.sh package installs it"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/require-tools.sh"
+require_tools dpkg-deb dpkg-shlibdeps lintian file
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

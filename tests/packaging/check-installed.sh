@@ -8,12 +8,8 @@ set -euo pipefail
 build=$1 xpm=$2
 id=org.velmora.Velmora
 
-for tool in desktop-file-validate appstreamcli convert identify; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is missing; scripts/install-deps.sh package installs it"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/require-tools.sh"
+require_tools desktop-file-validate appstreamcli convert identify
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
