@@ -78,7 +78,7 @@ TEST_F(WindowTest, AboutIsModalAndLeavesTheFieldsAsTheyWere) {
   user_.TypeInto(Edit(2), "0.5");
 
   // Runs inside the dialog's own modal loop: first checks the dialog and
-  // clicks "Clear" behind it, then, a few ticks later, closes the dialog.
+  // clicks "Clear" behind it, then, a few ticks later, presses its OK button.
   int ticksOpen = 0;
   bool closed = false;
   wxTimer timer;
@@ -95,13 +95,16 @@ TEST_F(WindowTest, AboutIsModalAndLeavesTheFieldsAsTheyWere) {
     } else if (ticksOpen == 10) {
       EXPECT_EQ(Edit(1)->GetValue(), "100") << "the calculator took a click";
       closed = true;
-      dialog->EndModal(wxID_OK);
+      user_.Click(dialog->FindWindow(wxID_OK));
     }
   });
   timer.Start(50);
   user_.Click(AboutButton());
   ASSERT_TRUE(WaitFor([&] { return closed; }));
-  Settle();
+  EXPECT_TRUE(WaitFor([] {
+    return std::none_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                        [](wxWindow* w) { return dynamic_cast<wxGenericAboutDialog*>(w); });
+  })) << "the About box closes with OK";
   EXPECT_EQ(Edit(1)->GetValue(), "100");
   EXPECT_EQ(Edit(2)->GetValue(), "0.5");
   EXPECT_EQ(Edit(4)->GetValue(), "");
