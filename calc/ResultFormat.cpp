@@ -1,5 +1,6 @@
 // The result text: "%.6lf" formatting without the C library's locale, and the
 // order in which the three inputs are checked.
+#include "EvaluationPaths.h"
 #include "TraceResistance.h"
 
 #include <charconv>
@@ -21,8 +22,10 @@ std::wstring FormatResistance(double ohms) {
   return std::wstring(buffer, end);
 }
 
-std::wstring ResistanceText(std::wstring_view length, std::wstring_view width,
-                            std::wstring_view thickness) {
+namespace detail {
+
+std::wstring ResistanceTextWith(Evaluator evaluate, std::wstring_view length,
+                                std::wstring_view width, std::wstring_view thickness) {
   if (!AcceptsLength(length))
     return std::wstring(kErrorText);
   const double lengthMm = ToDouble(length);
@@ -32,7 +35,14 @@ std::wstring ResistanceText(std::wstring_view length, std::wstring_view width,
   if (!AcceptsCrossSection(thickness))
     return std::wstring(kErrorText);
   const double thicknessUm = ToDouble(thickness);
-  return FormatResistance(EvaluateResistance(lengthMm, widthMm, thicknessUm));
+  return FormatResistance(evaluate(lengthMm, widthMm, thicknessUm));
+}
+
+}  // namespace detail
+
+std::wstring ResistanceText(std::wstring_view length, std::wstring_view width,
+                            std::wstring_view thickness) {
+  return detail::ResistanceTextWith(EvaluateResistance, length, width, thickness);
 }
 
 }  // namespace velmora
