@@ -27,3 +27,8 @@ PACKAGES_PACKAGE=(
   libglib2.0-bin
   xvfb xauth x11-utils xdotool
 )
+
+# Fuzzing the calculation: libFuzzer and the sanitizers' runtimes come with clang.
+PACKAGES_FUZZ=(
+  clang libclang-rt-14-dev
+)
