@@ -65,6 +65,30 @@ Wide MultiplyWide(std::uint64_t a, std::uint64_t b) {
           (middle << 32) | (lowLow & 0xFFFFFFFF)};
 }
 
+// The 64-bit quotient and the remainder of a 128-bit dividend whose high
+// half is below the divisor, by a divisor whose top bit is set: long division
+// in base 2^32, two quotient digits. Each digit is estimated from the
+// divisor's high digit and corrected at most twice.
+std::uint64_t DivideWide(const Wide& dividend, std::uint64_t divisor, std::uint64_t& remainder) {
+  const std::uint64_t divisorHigh = divisor >> 32, divisorLow = divisor & 0xFFFFFFFF;
+  auto digit = [&](std::uint64_t upper, std::uint64_t next) {
+    // (upper * 2^32 + next) / divisor, where upper < divisor.
+    std::uint64_t q = upper / divisorHigh, r = upper % divisorHigh;
+    while (q > 0xFFFFFFFF || q * divisorLow > ((r << 32) | next)) {
+      --q;
+      r += divisorHigh;
+      if (r > 0xFFFFFFFF) break;
+    }
+    // Exact modulo 2^64: the true difference is below the divisor.
+    upper = ((upper << 32) | next) - q * divisor;
+    return Wide{q, upper};
+  };
+  const Wide first = digit(dividend.high, dividend.low >> 32);
+  const Wide second = digit(first.low, dividend.low & 0xFFFFFFFF);
+  remainder = second.low;
+  return (first.high << 32) | second.high;
+}
+
 }  // namespace
 
 Extended Widen(double value) {
@@ -119,31 +143,23 @@ Extended Divide(const Extended& x, const Extended& y) {
   if (x.kind == Kind::kInfinity || y.kind == Kind::kZero) return Infinity(negative);
   if (x.kind == Kind::kZero || y.kind == Kind::kInfinity) return Zero(negative);
 
-  // Restoring long division, one quotient bit per step. The quotient of the
-  // significands lies in (1/2, 2); when it is below 1 the dividend starts
-  // doubled, so that the first bit is always a one. `carry` is bit 64 of the
-  // doubled remainder.
+  // The quotient of the significands lies in (1/2, 2): the dividend is
+  // shifted so that the integer quotient has exactly 64 bits.
   const std::uint64_t divisor = y.significand;
-  std::uint64_t remainder = x.significand;
   std::int32_t exponent = x.exponent - y.exponent;
-  bool carry = false;
-  if (remainder < divisor) {
-    carry = true;  // the dividend's top bit is set
-    remainder <<= 1;
+  Wide dividend{x.significand >> 1, x.significand << 63};
+  if (x.significand < divisor) {
+    dividend = {x.significand, 0};
     --exponent;
   }
-  std::uint64_t quotient = 0;
-  for (int step = 0; step < 64; ++step) {
-    const bool bit = carry || remainder >= divisor;
-    if (bit) remainder -= divisor;  // exact modulo 2^64: the difference is below the divisor
-    quotient = (quotient << 1) | bit;
-    carry = remainder & kTopBit;
-    remainder <<= 1;
+  std::uint64_t remainder = 0;
+  const std::uint64_t quotient = DivideWide(dividend, divisor, remainder);
+  // The remainder against half the divisor gives the bits below the quotient.
+  std::uint64_t rest = 0;
+  if (remainder != 0) {
+    const std::uint64_t other = divisor - remainder;
+    rest = remainder < other ? 1 : remainder == other ? kTopBit : kTopBit | 1;
   }
-  // The next quotient bit is the half; any remainder left makes it "more than".
-  const bool half = carry || remainder >= divisor;
-  if (half) remainder -= divisor;
-  const std::uint64_t rest = (half ? kTopBit : 0) | (remainder != 0 ? 1 : 0);
   return RoundedFinite(negative, exponent, quotient, rest);
 }
 
