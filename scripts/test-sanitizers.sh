@@ -17,4 +17,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:dete
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
-nice ctest --output-on-failure
+# All but the check that the Debian package's program holds no build path:
+# an instrumented program carries its source paths for the sanitizers' reports.
+nice ctest --output-on-failure -E '^packaging_deb$'
