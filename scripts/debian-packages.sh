@@ -32,3 +32,14 @@ PACKAGES_PACKAGE=(
 PACKAGES_FUZZ=(
   clang libclang-rt-14-dev
 )
+
+# The Windows build (cross-compiled with MinGW-w64, wxWidgets for MSW built
+# from Debian's source package) and its tests under Wine in Xvfb.
+PACKAGES_WINDOWS=(
+  cmake make dpkg-dev
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  googletest
+  wine wine64
+  icoutils imagemagick
+  xvfb xauth x11-utils xdotool xclip
+)

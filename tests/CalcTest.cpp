@@ -226,11 +226,17 @@ TEST(AgainstCLibrary, RandomAcceptedTextsConvertAndPrintAlike) {
 
 // GTK puts the process into the user's locale; a German one writes and reads
 // numbers with a decimal comma. The results must not change.
+#ifdef _WIN32
+// The Windows C runtime (also under Wine) names its locales this way.
+constexpr const char* kGermanLocale = "German_Germany.1252";
+#else
+constexpr const char* kGermanLocale = "de_DE.UTF-8";
+#endif
 TEST(Locale, GermanLocaleChangesNothing) {
   const char* previous = std::setlocale(LC_ALL, nullptr);
   const std::string saved = previous ? previous : "C";
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
-      << "the de_DE.UTF-8 locale is missing (the build makes it under LOCPATH)";
+  ASSERT_NE(std::setlocale(LC_ALL, kGermanLocale), nullptr)
+      << "the " << kGermanLocale << " locale is missing (the build makes it under LOCPATH)";
   ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
   for (const TraceCase& c : kTraces) {
     SCOPED_TRACE(testing::Message() << "L=\"" << c.length << "\"");

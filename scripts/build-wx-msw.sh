@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Builds wxWidgets 3.2 for MSW as static libraries with Debian's MinGW-w64
+# toolchain, from Debian's own wxwidgets3.2 source package (the version of the
+# GTK build), and keeps the result in a cache outside the build tree:
+#   ${VELMORA_CACHE:-~/.cache/velmora}/wx-msw/<version>-<key>/
+# keyed by the package version, the configure options and the compiler, so a
+# second run finds it and takes no time. Prints the install prefix as its last
+# line of standard output; all progress goes to standard error.
+#
+# The source comes through a private apt configuration (its own source list,
+# lists and cache under the cache directory) that adds deb-src entries for the
+# Debian mirrors that the machine's own apt sources name; the machine's sources
+# and package lists are left as they are.
+set -euo pipefail
+
+cache=${VELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}
+host=x86_64-w64-mingw32
+cc=$host-gcc-posix
+cxx=$host-g++-posix
+jobs=${VELMORA_JOBS:-$(nproc)}
+log() { echo "build-wx-msw: $*" >&2; }
+
+# Only what the program needs: the base and core libraries, Unicode, static.
+# XPM support (the icon picture) is built into core; no image library, no
+# network, XML, HTML, OpenGL, media, web or rich controls.
+wx_options=(
+  --host=$host --build="$(gcc -dumpmachine)"
+  --with-msw --disable-shared --enable-unicode
+  --disable-dependency-tracking
+  --without-opengl --without-libpng --without-libjpeg --without-libtiff
+  --without-liblzma --without-expat --without-zlib --with-regex=no
+  --without-libcurl
+  --disable-xrc --disable-html --disable-htmlhelp
+  --disable-webview --disable-webrequest --disable-mediactrl --disable-sound
+  --disable-stc --disable-richtext --disable-aui --disable-ribbon
+  --disable-propgrid --disable-sockets --disable-url --disable-protocols
+  --disable-fs_inet --disable-debugreport --disable-svg
+  --disable-zipstream --disable-fs_zip --disable-fs_archive --disable-tarstream
+  --disable-richtooltip --disable-richmsgdlg
+  --disable-mshtmlhelp
+)
+
+# --- which version: the one of the GTK build ---------------------------------
+version=${WX_DEBIAN_VERSION:-}
+if [ -z "$version" ]; then
+  version=$(dpkg-query -W -f='${source:Version}' libwxgtk3.2-dev 2>/dev/null || true)
+fi
+if [ -z "$version" ]; then
+  version=$(apt-cache policy libwxgtk3.2-dev | awk '/Candidate:/ {print $2}')
+fi
+case "$version" in 3.2.*) ;; *) log "no wxWidgets 3.2 version found (got '$version')"; exit 1 ;; esac
+
+key=$( { echo "$version"; printf '%s\n' "${wx_options[@]}"; $cxx --version | head -1; } \
+       | sha256sum | cut -c1-12)
+prefix=$cache/wx-msw/$version-$key
+if [ -e "$prefix/.complete" ]; then
+  log "cached: $prefix"
+  echo "$prefix"
+  exit 0
+fi
+
+mkdir -p "$cache/wx-msw"
+exec 9>"$cache/wx-msw/.lock"
+flock 9
+if [ -e "$prefix/.complete" ]; then echo "$prefix"; exit 0; fi
+
+# --- the source, through a private apt configuration ---------------------------
+srcroot=$cache/wx-msw/src-$version
+if [ ! -e "$srcroot/.complete" ]; then
+  apt_dir=$cache/apt
+  rm -rf "$apt_dir"
+  mkdir -p "$apt_dir/etc/sources.list.d" "$apt_dir/etc/preferences.d" \
+           "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  # deb-src stanzas for the Debian archives named by the machine's sources:
+  # deb822 files, then one-line lists.
+  src_list=$apt_dir/etc/sources.list.d/velmora-src.sources
+  : >"$src_list"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$f" ] || continue
+    awk '
+      function flush() {
+        if (stanza != "" && types ~ /(^|[ \t])deb([ \t]|$)/ && uris ~ /\/debian(-security)?\/?([ \t]|$)/ && enabled != "no")
+          printf "Types: deb-src\n%s\n\n", stanza
+        stanza = ""; types = ""; uris = ""; enabled = ""
+      }
+      /^[ \t]*#/ { next }
+      /^[ \t]*$/ { flush(); next }
+      /^Types:/ { types = $0; sub(/^Types:[ \t]*/, "", types); next }
+      /^Enabled:/ { enabled = tolower($2) }
+      /^URIs:/ { uris = $0 }
+      { stanza = stanza (stanza == "" ? "" : "\n") $0 }
+      END { flush() }
+    ' "$f" >>"$src_list"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -e "$f" ] || continue
+    sed -n -E 's#^[[:space:]]*deb([[:space:]]+(\[[^]]*\]))?[[:space:]]+([^[:space:]]+/debian(-security)?/?)[[:space:]]+#deb-src\1 \3 #p' \
+      "$f" >>"$apt_dir/etc/sources.list"
+  done
+  touch "$apt_dir/etc/sources.list"
+  if [ ! -s "$src_list" ] && [ ! -s "$apt_dir/etc/sources.list" ]; then
+    log "the machine's apt sources name no Debian archive"; exit 1
+  fi
+  apt_opts=(
+    -o Dir::Etc::SourceList="$apt_dir/etc/sources.list"
+    -o Dir::Etc::SourceParts="$apt_dir/etc/sources.list.d"
+    -o Dir::Etc::PreferencesParts="$apt_dir/etc/preferences.d"
+    -o Dir::State::Lists="$apt_dir/lists"
+    -o Dir::Cache="$apt_dir/cache"
+    -o APT::Get::List-Cleanup=false
+  )
+  # apt would hand the download to its _apt user, who cannot write here.
+  [ "$(id -u)" -ne 0 ] || apt_opts+=(-o APT::Sandbox::User=root)
+  log "fetching the source of wxwidgets3.2 $version"
+  apt-get "${apt_opts[@]}" -q update >&2
+  rm -rf "$srcroot.tmp"
+  mkdir -p "$srcroot.tmp"
+  (cd "$srcroot.tmp" && apt-get "${apt_opts[@]}" -q source --download-only "wxwidgets3.2=$version" >&2 &&
+     dpkg-source -x --no-check ./*.dsc src >&2)
+  rm -rf "$srcroot"
+  mv "$srcroot.tmp" "$srcroot"
+  touch "$srcroot/.complete"
+  rm -rf "$apt_dir"
+fi
+
+# --- configure, build, install --------------------------------------------------
+build=$cache/wx-msw/build-$version-$key
+rm -rf "$build" "$prefix"
+mkdir -p "$build"
+log "configuring ($build)"
+(cd "$build" && CC=$cc CXX=$cxx "$srcroot/src/configure" --prefix="$prefix" "${wx_options[@]}" \
+   >configure.out 2>&1) || { tail -40 "$build/configure.out" >&2; exit 1; }
+log "building with $jobs jobs"
+(cd "$build" && nice make -j"$jobs" >make.out 2>&1) || { tail -40 "$build/make.out" >&2; exit 1; }
+(cd "$build" && make install >install.out 2>&1) || { tail -40 "$build/install.out" >&2; exit 1; }
+cp "$build/configure.out" "$prefix/configure.out"
+touch "$prefix/.complete"
+rm -rf "$build"
+log "installed: $prefix"
+echo "$prefix"

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Smoke test of Velmora.exe under Wine, in a private Xvfb display: copies the
+# program alone into an empty directory (no DLL beside it), starts it, finds
+# its window titled "Velmora", types into the three fields with X key events,
+# presses "Resistance", reads the result back through the clipboard, and
+# closes the window, which must end the program.
+# Usage: smoke-test.sh Velmora.exe [SCREENSHOT-DIRECTORY]
+set -euo pipefail
+exe=$1
+shots=${2:-.}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+xvfb_pid="" app_pid=""
+cleanup() {
+  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+  [ -z "$app_pid" ] || wait "$app_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail=0
+pass() { echo "ok: $*"; }
+failed() { echo "FAIL: $*"; fail=1; }
+
+cp "$exe" "$work/Velmora.exe"
+"$here/wine-run.sh" --init
+
+# A display of our own; Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 60); do [ -s "$work/display" ] && break; sleep 0.5; done
+display_number=$(head -1 "$work/display" 2>/dev/null || true)
+[ -n "$display_number" ] || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=:$display_number
+echo "display $DISPLAY"
+
+(cd "$work" && exec "$here/wine-run.sh" ./Velmora.exe) &
+app_pid=$!
+
+win=$(timeout 90 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1) || true
+if [ -z "$win" ]; then
+  import -window root "$shots/velmora-wine-nowindow.png" 2>/dev/null || true
+  echo "FAIL: no window titled Velmora appeared"
+  exit 1
+fi
+pass "window titled Velmora: $(xdotool getwindowname "$win")"
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$win")"
+echo "window $win at $X,$Y size ${WIDTH}x$HEIGHT"
+
+# Without a window manager, Wine's X window is the frame's client area, so
+# the control positions of spec Part 2.1 apply to it directly.
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.3; }
+set_field() {  # x y text: select all of the field's text and type over it
+  click "$1" "$2"
+  xdotool key --clearmodifiers Home shift+End BackSpace
+  [ -z "$3" ] || xdotool type --delay 60 -- "$3"
+  sleep 0.2
+}
+read_result() {
+  click 146 250
+  xdotool key --clearmodifiers Home shift+End ctrl+c
+  sleep 0.5
+  timeout 10 xclip -o -selection clipboard 2>/dev/null || true
+}
+
+check_case() {  # length width thickness expected
+  set_field 146 26 "$1"
+  set_field 146 94 "$2"
+  set_field 146 162 "$3"
+  click 45 252                                  # "Resistance"
+  local got
+  got=$(read_result)
+  if [ "$got" = "$4" ]; then
+    pass "L=$1 W=$2 T=$3 shows $got"
+  else
+    failed "L=$1 W=$2 T=$3 shows '$got', not '$4'"
+  fi
+}
+
+check_case 100 0.5 35 0.098286
+check_case 15 1.6 12 0.013437     # halfway: needs the 80-bit evaluation
+check_case 9 1.6 12 0.008063      # halfway the other way
+check_case 1.2.3 1 1 Error
+mkdir -p "$shots"
+import -window root "$shots/velmora-wine.png" && echo "screenshot: $shots/velmora-wine.png"
+
+# Close the window as a user would (Alt+F4); the program must end.
+xdotool windowfocus "$win" 2>/dev/null || true
+xdotool key --clearmodifiers alt+F4
+status=""
+for _ in $(seq 1 60); do
+  if ! kill -0 "$app_pid" 2>/dev/null; then
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    break
+  fi
+  sleep 0.5
+done
+if [ "$status" = 0 ]; then
+  pass "closing the window ended the program"
+else
+  failed "the program did not end after its window was closed (status '$status')"
+fi
+
+[ $fail -eq 0 ] && echo "PASS: smoke test of $exe under Wine" || echo "FAIL: smoke test"
+exit $fail
