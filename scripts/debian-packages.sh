@@ -40,6 +40,6 @@ PACKAGES_WINDOWS=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   googletest
   wine wine64
-  icoutils imagemagick
+  icoutils imagemagick python3
   xvfb xauth x11-utils xdotool xclip
 )

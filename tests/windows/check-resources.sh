@@ -58,7 +58,7 @@ for c in 000000 FFD426; do
 done
 
 # The version record (type 16).
-wrestool -x --type=16 "$exe" -o "$work/version.bin"
+wrestool -x --raw --type=16 "$exe" -o "$work/version.bin"
 if python3 "$here/check-versioninfo.py" "$work/version.bin" "$author" "$year" "$version"; then
   pass "version record"
 else
@@ -66,7 +66,7 @@ else
 fi
 
 # The common-controls version 6 manifest (type 24, id 1).
-if wrestool -x --type=24 --name=1 "$exe" -o "$work/manifest.xml" &&
+if wrestool -x --raw --type=24 --name=1 "$exe" -o "$work/manifest.xml" &&
    grep -q 'name="Microsoft.Windows.Common-Controls"' "$work/manifest.xml" &&
    grep -q 'version="6.0.0.0"' "$work/manifest.xml"; then
   pass "common-controls 6 manifest"

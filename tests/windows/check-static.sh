@@ -11,6 +11,7 @@ system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll gdiplus.dll imm32
   shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll winmm.dll winspool.drv
   ws2_32.dll dwmapi.dll usp10.dll "
 
+system_dlls=" $(echo $system_dlls) "
 imports=$("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
 [ -n "$imports" ] || { echo "FAIL: no import table found in $exe"; exit 1; }
 fail=0
