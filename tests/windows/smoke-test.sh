@@ -24,6 +24,7 @@ failed() { echo "FAIL: $*"; fail=1; }
 
 cp "$exe" "$work/Velmora.exe"
 "$here/wine-run.sh" --init
+"$here/wine-run.sh" --stop   # a Wine session of a display of the past
 
 # A display of our own; Xvfb picks a free number and writes it to fd 3.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -46,6 +47,21 @@ fi
 pass "window titled Velmora: $(xdotool getwindowname "$win")"
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$win")"
+
+# The window icon that a task bar shows (_NET_WM_ICON, as ARGB values) is the
+# picture of Velmora.xpm: "." black, blank #FFD426, all opaque.
+expected_icon=$(awk -v black=$((0xFF000000)) -v yellow=$((0xFFFFD426)) '
+  /^"[ .]*",?$/ && length($0) >= 34 { row = substr($0, 2, 32)
+    for (i = 1; i <= 32; i++) out = out ", " (substr(row, i, 1) == "." ? black : yellow) }
+  END { print "32, 32" out }' "$here/../../Velmora.xpm")
+icon=$(xprop -id "$win" -notype -f _NET_WM_ICON 32c ' $0+' _NET_WM_ICON | sed 's/^_NET_WM_ICON //')
+if [ "$icon" = "$expected_icon" ]; then
+  pass "window icon: the 32 x 32 picture of Velmora.xpm"
+else
+  failed "window icon differs from Velmora.xpm"
+  echo "expected: ${expected_icon:0:200}..."
+  echo "got:      ${icon:0:200}..."
+fi
 echo "window $win at $X,$Y size ${WIDTH}x$HEIGHT"
 
 # Without a window manager, Wine's X window is the frame's client area, so
@@ -84,6 +100,25 @@ check_case 9 1.6 12 0.008063      # halfway the other way
 check_case 1.2.3 1 1 Error
 mkdir -p "$shots"
 import -window root "$shots/velmora-wine.png" && echo "screenshot: $shots/velmora-wine.png"
+
+# "About" opens the toolkit's generic About box; Escape closes it again.
+click 281 28
+about=$(timeout 30 xdotool search --sync --onlyvisible --name '^About Velmora$' | head -1) || true
+if [ -n "$about" ]; then
+  pass "About opens the window \"$(xdotool getwindowname "$about")\""
+  sleep 1
+  import -window root "$shots/velmora-wine-about.png" || true
+  xdotool windowfocus "$about" 2>/dev/null || true
+  xdotool key --clearmodifiers Escape
+  for _ in $(seq 1 20); do
+    xdotool search --onlyvisible --name '^About Velmora$' >/dev/null 2>&1 || break
+    sleep 0.5
+  done
+  xdotool search --onlyvisible --name '^About Velmora$' >/dev/null 2>&1 &&
+    failed "the About box did not close" || pass "the About box closed"
+else
+  failed "About did not open the About box"
+fi
 
 # Close the window as a user would (Alt+F4); the program must end.
 xdotool windowfocus "$win" 2>/dev/null || true

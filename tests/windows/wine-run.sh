@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in Velmora's private, 64-bit Wine prefix:
 #   wine-run.sh --init            makes the prefix once (wineboot -i) and waits
+#   wine-run.sh --stop            ends whatever still runs in the prefix, so that
+#                                 the next program starts a fresh Wine session
+#                                 (bound to the current DISPLAY)
 #   wine-run.sh PROGRAM [ARG...]  runs PROGRAM, waits for Wine to settle, and
 #                                 exits with PROGRAM's status
 # The prefix lives in ${VELMORA_WINEPREFIX:-~/.cache/velmora/wine-<version>},
@@ -35,7 +38,12 @@ if [ "${1:-}" = "--init" ]; then
   init_prefix
   exit 0
 fi
-[ $# -ge 1 ] || { echo "usage: $0 --init | PROGRAM [ARG...]" >&2; exit 2; }
+if [ "${1:-}" = "--stop" ]; then
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  exit 0
+fi
+[ $# -ge 1 ] || { echo "usage: $0 --init | --stop | PROGRAM [ARG...]" >&2; exit 2; }
 init_prefix
 status=0
 wine "$@" </dev/null || status=$?
