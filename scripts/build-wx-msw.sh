@@ -24,7 +24,7 @@ log() { echo "build-wx-msw: $*" >&2; }
 # XPM support (the icon picture) is built into core; no image library, no
 # network, XML, HTML, OpenGL, media, web or rich controls.
 wx_options=(
-  --host=$host --build="$(gcc -dumpmachine)"
+  --host=$host --build="$(dpkg-architecture -qDEB_BUILD_GNU_TYPE 2>/dev/null)"
   --with-msw --disable-shared --enable-unicode
   --disable-dependency-tracking
   --without-opengl --without-libpng --without-libjpeg --without-libtiff

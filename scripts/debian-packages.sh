@@ -39,7 +39,7 @@ PACKAGES_WINDOWS=(
   cmake make dpkg-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   googletest
-  wine wine64
+  wine wine64 fonts-wine fonts-liberation
   icoutils imagemagick python3
   xvfb xauth x11-utils xdotool xclip
 )
