@@ -46,7 +46,8 @@ if [ -z "$version" ]; then
   version=$(dpkg-query -W -f='${source:Version}' libwxgtk3.2-dev 2>/dev/null || true)
 fi
 if [ -z "$version" ]; then
-  version=$(apt-cache policy libwxgtk3.2-dev | awk '/Candidate:/ {print $2}')
+  # The binary package's candidate, less a binary-only rebuild suffix.
+  version=$(apt-cache policy libwxgtk3.2-dev | awk '/Candidate:/ {print $2}' | sed 's/+b[0-9]*$//')
 fi
 case "$version" in 3.2.*) ;; *) log "no wxWidgets 3.2 version found (got '$version')"; exit 1 ;; esac
 
