@@ -10,8 +10,12 @@
 
 #include "Velmora.xpm"
 
+#include <algorithm>
+#include <vector>
+
 BEGIN_EVENT_TABLE(VelmoraFrm, wxFrame)
   EVT_CLOSE(VelmoraFrm::OnClose)
+  EVT_CHAR_HOOK(VelmoraFrm::OnCharHook)
   EVT_BUTTON(ID_WXBUTTON3, VelmoraFrm::WxButton3Click)
   EVT_BUTTON(ID_WXBUTTON2, VelmoraFrm::WxButton2Click)
   EVT_BUTTON(ID_WXBUTTON1, VelmoraFrm::WxButton1Click)
@@ -108,6 +112,29 @@ void VelmoraFrm::CreateGUIControls() {
 }
 
 void VelmoraFrm::OnClose(wxCloseEvent& WXUNUSED(event)) { Destroy(); }
+
+// Tab and Shift+Tab move the focus along the tab order, round and round. The
+// controls sit on the frame itself, without a panel: GTK moves the focus for
+// such a frame, Windows does not, so the frame does it on both.
+void VelmoraFrm::OnCharHook(wxKeyEvent& event) {
+  if (event.GetKeyCode() != WXK_TAB || (event.GetModifiers() & ~wxMOD_SHIFT) != 0) {
+    event.Skip();
+    return;
+  }
+  std::vector<wxWindow*> chain;
+  for (wxWindow* child : GetChildren())
+    if (child->CanAcceptFocusFromKeyboard())
+      chain.push_back(child);
+  if (chain.empty())
+    return;
+  const auto focused = std::find(chain.begin(), chain.end(), FindFocus());
+  std::size_t next = 0;
+  if (focused != chain.end()) {
+    const std::size_t at = focused - chain.begin();
+    next = event.ShiftDown() ? (at + chain.size() - 1) % chain.size() : (at + 1) % chain.size();
+  }
+  chain[next]->SetFocus();
+}
 
 void VelmoraFrm::WxButton1Click(wxCommandEvent& WXUNUSED(event)) {
   WxEdit4->SetValue(velmora::ResistanceText(WxEdit1->GetValue().ToStdWstring(),

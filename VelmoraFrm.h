@@ -55,6 +55,7 @@ class VelmoraFrm : public wxFrame {
 
   void CreateGUIControls();
   void OnClose(wxCloseEvent& event);
+  void OnCharHook(wxKeyEvent& event);
   void WxButton1Click(wxCommandEvent& event);  // Resistance
   void WxButton2Click(wxCommandEvent& event);  // About
   void WxButton3Click(wxCommandEvent& event);  // Clear

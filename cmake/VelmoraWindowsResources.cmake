@@ -1,4 +1,4 @@
-# The Windows resources of the program (spec Part 1.1), linked into the
+# The Windows resources of the program, linked into the
 # target `velmora`, which is named Velmora.exe on Windows.
 #
 # The executable icon is made at build time from Velmora.xpm, the one source of

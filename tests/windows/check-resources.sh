@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the resources of the built Velmora.exe with icoutils (spec Part 1.1):
+# Checks the resources of the built Velmora.exe with icoutils:
 # icon group "A" first, one 32 x 32 image of 8 bits per pixel whose pixels and
 # opaque mask equal Velmora.xpm, the toolkit's icon groups, the version record
 # and the common-controls manifest.

@@ -65,7 +65,7 @@ fi
 echo "window $win at $X,$Y size ${WIDTH}x$HEIGHT"
 
 # Without a window manager, Wine's X window is the frame's client area, so
-# the control positions of spec Part 2.1 apply to it directly.
+# the controls' pixel positions in the frame apply to it directly.
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.3; }
 set_field() {  # x y text: select all of the field's text and type over it
   click "$1" "$2"
@@ -93,6 +93,16 @@ check_case() {  # length width thickness expected
     failed "L=$1 W=$2 T=$3 shows '$got', not '$4'"
   fi
 }
+
+# From the keyboard alone, before any click: typing starts in the length
+# field, Tab moves on in reading order and Space presses "Resistance".
+xdotool type --delay 60 -- 100; xdotool key --clearmodifiers Tab
+xdotool type --delay 60 -- 0.5; xdotool key --clearmodifiers Tab
+xdotool type --delay 60 -- 35; xdotool key --clearmodifiers Tab space
+sleep 0.5
+got=$(read_result)
+[ "$got" = 0.098286 ] && pass "keyboard only: 100 Tab 0.5 Tab 35 Tab Space shows $got" ||
+  failed "keyboard only: 100 Tab 0.5 Tab 35 Tab Space shows '$got', not '0.098286'"
 
 check_case 100 0.5 35 0.098286
 check_case 15 1.6 12 0.013437     # halfway: needs the 80-bit evaluation
