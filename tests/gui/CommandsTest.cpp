@@ -25,9 +25,7 @@ TEST_F(WindowTest, ResistanceShowsTheResultOrError) {
   };
   for (const Entry& e : entries) {
     SCOPED_TRACE(testing::Message() << e.length << " / " << e.width << " / " << e.thickness);
-    user_.TypeInto(Edit(1), e.length);
-    user_.TypeInto(Edit(2), e.width);
-    user_.TypeInto(Edit(3), e.thickness);
+    EnterTrace(e.length, e.width, e.thickness);
     ASSERT_EQ(Edit(1)->GetValue(), e.length);
     user_.Click(ResistanceButton());
     EXPECT_TRUE(WaitFor([&] { return Edit(4)->GetValue() == e.shown; }))
@@ -39,9 +37,7 @@ TEST_F(WindowTest, ResistanceShowsTheResultOrError) {
 }
 
 TEST_F(WindowTest, ResultDoesNotDependOnWhatTheResultFieldHeld) {
-  user_.TypeInto(Edit(1), "1000");
-  user_.TypeInto(Edit(2), "1");
-  user_.TypeInto(Edit(3), "35");
+  EnterTrace("1000", "1", "35");
   user_.TypeInto(Edit(4), "typed by hand");
   user_.Click(ResistanceButton());
   ASSERT_TRUE(WaitFor([&] { return Edit(4)->GetValue() == "0.491429"; }));
@@ -51,9 +47,7 @@ TEST_F(WindowTest, ResultDoesNotDependOnWhatTheResultFieldHeld) {
 }
 
 TEST_F(WindowTest, EnterInAFieldStartsNothing) {
-  user_.TypeInto(Edit(1), "100");
-  user_.TypeInto(Edit(2), "0.5");
-  user_.TypeInto(Edit(3), "35");
+  EnterTrace("100", "0.5", "35");
   user_.Key(WXK_RETURN);
   Settle(200);
   EXPECT_EQ(Edit(4)->GetValue(), "");
@@ -61,9 +55,7 @@ TEST_F(WindowTest, EnterInAFieldStartsNothing) {
 }
 
 TEST_F(WindowTest, ClearEmptiesAllFourFields) {
-  user_.TypeInto(Edit(1), "100");
-  user_.TypeInto(Edit(2), "0.5");
-  user_.TypeInto(Edit(3), "35");
+  EnterTrace("100", "0.5", "35");
   user_.Click(ResistanceButton());
   ASSERT_TRUE(WaitFor([&] { return Edit(4)->GetValue() == "0.098286"; }));
 

@@ -94,6 +94,13 @@ class WindowTest : public testing::Test {
     Settle(50);
   }
 
+  // Types a trace's length, width and thickness into the three input fields.
+  void EnterTrace(const wxString& length, const wxString& width, const wxString& thickness) {
+    user_.TypeInto(Edit(1), length);
+    user_.TypeInto(Edit(2), width);
+    user_.TypeInto(Edit(3), thickness);
+  }
+
   wxTextCtrl* Edit(int n) { return ControlById<wxTextCtrl>(frame_, 1000 + n); }
   wxButton* ResistanceButton() { return ControlById<wxButton>(frame_, 1011); }
   wxButton* AboutButton() { return ControlById<wxButton>(frame_, 1013); }
