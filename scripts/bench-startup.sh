@@ -12,11 +12,7 @@ build="$root/build"
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" >/dev/null
 nice cmake --build "$build" --target velmora velmora_empty_frame velmora_startup_probe -j2 >/dev/null
 
-exec 3< <(Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>&1 2>/dev/null & echo "pid $!")
-read -r _ xvfb <&3
-read -r display <&3
-trap 'kill "$xvfb" 2>/dev/null' EXIT
-export DISPLAY=":$display"
+[ -n "${VELMORA_XVFB:-}" ] || exec "$root/tests/with-xvfb.sh" "$root/scripts/bench-startup.sh" "$@"
 
 # Each run lasts 300 ms beyond the map, so that the first drawing counts
 # towards the memory.

@@ -19,6 +19,7 @@ screenshot=build/velmora-installed.png
 [ "$(id -u)" -eq 0 ] || { echo "test-deb.sh must run as root (it installs the package)"; exit 1; }
 [ -f "$deb" ] || { echo "No package $deb: scripts/build-deb.sh makes it"; exit 1; }
 bash scripts/install-deps.sh package
+[ -n "${VELMORA_XVFB:-}" ] || exec tests/with-xvfb.sh scripts/test-deb.sh "$deb"
 if dpkg-query -W -f='${Status}' velmora 2>/dev/null | grep -q installed; then
   echo "velmora is already installed here; not touching it"
   exit 1
@@ -31,12 +32,11 @@ if [ -n "$changes" ]; then
 fi
 
 scratch=$(mktemp -d)
-xvfb_pid="" app_pid="" installed=""
+app_pid="" installed=""
 # A program whose window never showed ends with the display it was started on.
 # shellcheck disable=SC2317  # run by the trap
 cleanup() {
   [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   [ -z "$installed" ] || DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q velmora >/dev/null
   rm -rf "$scratch"
 }
@@ -55,14 +55,8 @@ for path in /usr/bin/velmora /usr/share/applications/$id.desktop \
 done
 [ "$(command -v velmora)" = /usr/bin/velmora ] || fail "velmora is not found on PATH"
 
-# A display of our own, and a home without the user's settings.
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-DISPLAY=:$(cat "$scratch/display")
-export DISPLAY HOME=$scratch XDG_RUNTIME_DIR=$scratch NO_AT_BRIDGE=1
+# A home without the user's settings.
+export HOME=$scratch XDG_RUNTIME_DIR=$scratch
 unset DBUS_SESSION_BUS_ADDRESS
 
 # Started from the installed desktop entry, as the applications menu does.

@@ -1,5 +1,6 @@
 #!/bin/sh
 # Runs a command inside a private X server that lives as long as the command.
+# VELMORA_XVFB is set inside, so that a script can tell it already runs there.
 set -eu
 displayfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
@@ -13,6 +14,6 @@ until [ -s "$displayfile" ]; do
 done
 DISPLAY=:$(head -n 1 "$displayfile")
 # X11 only, and no accessibility bus: the tests need neither.
-export DISPLAY GDK_BACKEND=x11 NO_AT_BRIDGE=1
+export DISPLAY GDK_BACKEND=x11 NO_AT_BRIDGE=1 VELMORA_XVFB=1
 unset WAYLAND_DISPLAY
 "$@"

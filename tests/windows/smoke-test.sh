@@ -6,15 +6,15 @@
 # closes the window, which must end the program.
 # Usage: smoke-test.sh Velmora.exe [SCREENSHOT-DIRECTORY]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+[ -n "${VELMORA_XVFB:-}" ] || exec "$here/../with-xvfb.sh" "$here/smoke-test.sh" "$@"
 exe=$1
 shots=${2:-.}
-here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-xvfb_pid="" app_pid=""
+app_pid=""
 cleanup() {
   [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
   [ -z "$app_pid" ] || wait "$app_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -26,13 +26,6 @@ cp "$exe" "$work/Velmora.exe"
 "$here/wine-run.sh" --init
 "$here/wine-run.sh" --stop   # a Wine session of a display of the past
 
-# A display of our own; Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 60); do [ -s "$work/display" ] && break; sleep 0.5; done
-display_number=$(head -1 "$work/display" 2>/dev/null || true)
-[ -n "$display_number" ] || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$display_number
 echo "display $DISPLAY"
 
 (cd "$work" && exec "$here/wine-run.sh" ./Velmora.exe) &
