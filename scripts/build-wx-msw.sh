@@ -51,7 +51,13 @@ if [ -z "$version" ]; then
 fi
 case "$version" in 3.2.*) ;; *) log "no wxWidgets 3.2 version found (got '$version')"; exit 1 ;; esac
 
-key=$( { echo "$version"; printf '%s\n' "${wx_options[@]}"; $cxx --version | head -1; } \
+# The toolkit's assertion messages carry source file names: they are written
+# relative to the cache, so that the program's bytes do not depend on where
+# the cache lies.
+prefix_map="-ffile-prefix-map=$cache/wx-msw=wx-msw"
+
+key=$( { echo "$version"; printf '%s\n' "${wx_options[@]}"; echo "${prefix_map%%=*}"
+         $cxx --version | head -1; } \
        | sha256sum | cut -c1-12)
 prefix=$cache/wx-msw/$version-$key
 if [ -e "$prefix/.complete" ]; then
@@ -129,7 +135,7 @@ build=$cache/wx-msw/build-$version-$key
 rm -rf "$build" "$prefix"
 mkdir -p "$build"
 log "configuring ($build)"
-(cd "$build" && CC=$cc CXX=$cxx "$srcroot/src/configure" --prefix="$prefix" "${wx_options[@]}" \
+(cd "$build" && CC=$cc CXX=$cxx CFLAGS=$prefix_map CXXFLAGS=$prefix_map "$srcroot/src/configure" --prefix="$prefix" "${wx_options[@]}" \
    >configure.out 2>&1) || { tail -40 "$build/configure.out" >&2; exit 1; }
 log "building with $jobs jobs"
 (cd "$build" && nice make -j"$jobs" >make.out 2>&1) || { tail -40 "$build/make.out" >&2; exit 1; }
