@@ -10,11 +10,17 @@
 
 #include "Velmora.xpm"
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include <algorithm>
 #include <vector>
 
 BEGIN_EVENT_TABLE(VelmoraFrm, wxFrame)
   EVT_CLOSE(VelmoraFrm::OnClose)
+  EVT_SHOW(VelmoraFrm::OnShow)
+  EVT_DPI_CHANGED(VelmoraFrm::OnDPIChanged)
   EVT_CHAR_HOOK(VelmoraFrm::OnCharHook)
   EVT_BUTTON(ID_WXBUTTON3, VelmoraFrm::WxButton3Click)
   EVT_BUTTON(ID_WXBUTTON2, VelmoraFrm::WxButton2Click)
@@ -40,60 +46,60 @@ VelmoraFrm::VelmoraFrm(wxWindow* parent, wxWindowID id, const wxString& title,
 
 void VelmoraFrm::CreateGUIControls() {
   // Setting the font lets each label fit itself to its text again.
-  WxButton3 = new wxButton(this, ID_WXBUTTON3, wxT("Clear"), wxPoint(256, 184),
-                           wxSize(50, 40), 0, wxDefaultValidator, wxT("WxButton3"));
+  WxButton3 = new wxButton(this, ID_WXBUTTON3, wxT("Clear"), Scaled(wxPoint(256, 184)),
+                           Scaled(wxSize(50, 40)), 0, wxDefaultValidator, wxT("WxButton3"));
   WxButton3->SetFont(ControlFont());
 
-  WxButton2 = new wxButton(this, ID_WXBUTTON2, wxT("About"), wxPoint(256, 8),
-                           wxSize(50, 40), 0, wxDefaultValidator, wxT("WxButton2"));
+  WxButton2 = new wxButton(this, ID_WXBUTTON2, wxT("About"), Scaled(wxPoint(256, 8)),
+                           Scaled(wxSize(50, 40)), 0, wxDefaultValidator, wxT("WxButton2"));
   WxButton2->SetFont(ControlFont());
 
-  WxStaticText7 = new wxStaticText(this, ID_WXSTATICTEXT7, L"\u03A9", wxPoint(204, 240),
+  WxStaticText7 = new wxStaticText(this, ID_WXSTATICTEXT7, L"\u03A9", Scaled(wxPoint(204, 240)),
                                    wxDefaultSize, 0, wxT("WxStaticText7"));
   WxStaticText7->SetFont(ControlFont());
 
-  WxButton1 = new wxButton(this, ID_WXBUTTON1, wxT("Resistance"), wxPoint(8, 240),
-                           wxSize(75, 25), 0, wxDefaultValidator, wxT("WxButton1"));
+  WxButton1 = new wxButton(this, ID_WXBUTTON1, wxT("Resistance"), Scaled(wxPoint(8, 240)),
+                           Scaled(wxSize(75, 25)), 0, wxDefaultValidator, wxT("WxButton1"));
   WxButton1->SetFont(ControlFont());
 
-  WxStaticText6 = new wxStaticText(this, ID_WXSTATICTEXT6, L"\u00B5m", wxPoint(204, 152),
+  WxStaticText6 = new wxStaticText(this, ID_WXSTATICTEXT6, L"\u00B5m", Scaled(wxPoint(204, 152)),
                                    wxDefaultSize, 0, wxT("WxStaticText6"));
   WxStaticText6->SetFont(ControlFont());
 
-  WxStaticText5 = new wxStaticText(this, ID_WXSTATICTEXT5, wxT("Thickness"), wxPoint(8, 152),
+  WxStaticText5 = new wxStaticText(this, ID_WXSTATICTEXT5, wxT("Thickness"), Scaled(wxPoint(8, 152)),
                                    wxDefaultSize, 0, wxT("WxStaticText5"));
   WxStaticText5->SetFont(ControlFont());
 
-  WxStaticText4 = new wxStaticText(this, ID_WXSTATICTEXT4, wxT("mm"), wxPoint(204, 84),
+  WxStaticText4 = new wxStaticText(this, ID_WXSTATICTEXT4, wxT("mm"), Scaled(wxPoint(204, 84)),
                                    wxDefaultSize, 0, wxT("WxStaticText4"));
   WxStaticText4->SetFont(ControlFont());
 
-  WxStaticText3 = new wxStaticText(this, ID_WXSTATICTEXT3, wxT("Width"), wxPoint(8, 84),
+  WxStaticText3 = new wxStaticText(this, ID_WXSTATICTEXT3, wxT("Width"), Scaled(wxPoint(8, 84)),
                                    wxDefaultSize, 0, wxT("WxStaticText3"));
   WxStaticText3->SetFont(ControlFont());
 
-  WxStaticText2 = new wxStaticText(this, ID_WXSTATICTEXT2, wxT("mm"), wxPoint(204, 16),
+  WxStaticText2 = new wxStaticText(this, ID_WXSTATICTEXT2, wxT("mm"), Scaled(wxPoint(204, 16)),
                                    wxDefaultSize, 0, wxT("WxStaticText2"));
   WxStaticText2->SetFont(ControlFont());
 
-  WxStaticText1 = new wxStaticText(this, ID_WXSTATICTEXT1, wxT("Length"), wxPoint(8, 16),
+  WxStaticText1 = new wxStaticText(this, ID_WXSTATICTEXT1, wxT("Length"), Scaled(wxPoint(8, 16)),
                                    wxDefaultSize, 0, wxT("WxStaticText1"));
   WxStaticText1->SetFont(ControlFont());
 
-  WxEdit4 = new wxTextCtrl(this, ID_WXEDIT4, wxEmptyString, wxPoint(96, 240),
-                           wxSize(100, 20), 0, wxDefaultValidator, wxT("WxEdit4"));
+  WxEdit4 = new wxTextCtrl(this, ID_WXEDIT4, wxEmptyString, Scaled(wxPoint(96, 240)),
+                           Scaled(wxSize(100, 20)), 0, wxDefaultValidator, wxT("WxEdit4"));
   WxEdit4->SetFont(ControlFont());
 
-  WxEdit3 = new wxTextCtrl(this, ID_WXEDIT3, wxEmptyString, wxPoint(96, 152),
-                           wxSize(100, 20), 0, wxDefaultValidator, wxT("WxEdit3"));
+  WxEdit3 = new wxTextCtrl(this, ID_WXEDIT3, wxEmptyString, Scaled(wxPoint(96, 152)),
+                           Scaled(wxSize(100, 20)), 0, wxDefaultValidator, wxT("WxEdit3"));
   WxEdit3->SetFont(ControlFont());
 
-  WxEdit2 = new wxTextCtrl(this, ID_WXEDIT2, wxEmptyString, wxPoint(96, 84),
-                           wxSize(100, 20), 0, wxDefaultValidator, wxT("WxEdit2"));
+  WxEdit2 = new wxTextCtrl(this, ID_WXEDIT2, wxEmptyString, Scaled(wxPoint(96, 84)),
+                           Scaled(wxSize(100, 20)), 0, wxDefaultValidator, wxT("WxEdit2"));
   WxEdit2->SetFont(ControlFont());
 
-  WxEdit1 = new wxTextCtrl(this, ID_WXEDIT1, wxEmptyString, wxPoint(96, 16),
-                           wxSize(100, 20), 0, wxDefaultValidator, wxT("WxEdit1"));
+  WxEdit1 = new wxTextCtrl(this, ID_WXEDIT1, wxEmptyString, Scaled(wxPoint(96, 16)),
+                           Scaled(wxSize(100, 20)), 0, wxDefaultValidator, wxT("WxEdit1"));
   WxEdit1->SetFont(ControlFont());
 
   // Tab follows the form in reading order rather than the order of creation:
@@ -107,11 +113,71 @@ void VelmoraFrm::CreateGUIControls() {
 
   SetTitle(wxT("Velmora"));
   SetIcon(wxIcon(Velmora_xpm));
-  SetSize(8, 8, 320, 320);
+  PlaceOnScreen();
+}
+
+// The form is drawn in pixels for text at 96 dpi. Where text is rendered
+// larger, every place and size grows by the same factor, rounded to whole
+// pixels, so that captions still end before their fields and every button's
+// label fits inside it. At 96 dpi the factor is 1 and nothing changes.
+int VelmoraFrm::Scaled(int pixels) const {
+#ifdef __WXGTK__
+  // GTK draws text at the screen's font resolution (Xft.dpi, or the desktop's
+  // large-text setting) in logical pixels; integer window scaling such as
+  // GDK_SCALE=2 is applied by GTK to the whole window and is not in it.
+  const double dpi = gdk_screen_get_resolution(gdk_screen_get_default());
+  return dpi > 0 ? wxRound(pixels * dpi / 96) : pixels;
+#else
+  return FromDIP(pixels);
+#endif
+}
+
+wxPoint VelmoraFrm::Scaled(const wxPoint& pixels) const {
+  return wxPoint(Scaled(pixels.x), Scaled(pixels.y));
+}
+
+wxSize VelmoraFrm::Scaled(const wxSize& pixels) const {
+  return wxSize(Scaled(pixels.x), Scaled(pixels.y));
+}
+
+// Outer size and place in one call, then centred on the work area of the
+// display holding (8, 8).
+void VelmoraFrm::PlaceOnScreen() {
+  SetSize(8, 8, Scaled(320), Scaled(320));
   Center(wxBOTH);
 }
 
+// Moved to a monitor of another DPI, Windows gives the fonts the new size but
+// leaves every control at its old pixels: lay them out again. The old pixels
+// are whole multiples of the form's (the DPI is never below 96), so rounding
+// them back gives the form's pixels exactly.
+void VelmoraFrm::OnDPIChanged(wxDPIChangedEvent& event) {
+  const wxSize old = event.GetOldDPI();
+  const auto unscaled = [](int pixels, int dpi) { return wxRound(pixels * 96.0 / dpi); };
+  for (wxWindow* control : GetChildren()) {
+    const wxRect rect = control->GetRect();
+    const wxPoint at = Scaled(wxPoint(unscaled(rect.x, old.x), unscaled(rect.y, old.y)));
+    const wxSize size = dynamic_cast<wxStaticText*>(control)
+                            ? control->GetBestSize()
+                            : Scaled(wxSize(unscaled(rect.width, old.x), unscaled(rect.height, old.y)));
+    control->SetSize(wxRect(at, size));
+  }
+  SetSize(Scaled(wxSize(320, 320)));
+}
+
 void VelmoraFrm::OnClose(wxCloseEvent& WXUNUSED(event)) { Destroy(); }
+
+// Under some window managers (openbox) the first place is lost: the toolkit
+// holds the window back until the window manager has told it the size of its
+// frame, and the window manager's answer reports the unmapped window at
+// (0, 0) with a size of 2 x 1, which the toolkit takes for the truth. Placing
+// the frame again once it is really shown puts it where it belongs; where
+// nothing was lost this changes nothing.
+void VelmoraFrm::OnShow(wxShowEvent& event) {
+  if (event.IsShown())
+    PlaceOnScreen();
+  event.Skip();
+}
 
 // Tab and Shift+Tab move the focus along the tab order, round and round. The
 // controls sit on the frame itself, without a panel: GTK moves the focus for

@@ -54,7 +54,13 @@ class VelmoraFrm : public wxFrame {
   };
 
   void CreateGUIControls();
+  int Scaled(int pixels) const;
+  wxPoint Scaled(const wxPoint& pixels) const;
+  wxSize Scaled(const wxSize& pixels) const;
+  void PlaceOnScreen();
   void OnClose(wxCloseEvent& event);
+  void OnShow(wxShowEvent& event);
+  void OnDPIChanged(wxDPIChangedEvent& event);
   void OnCharHook(wxKeyEvent& event);
   void WxButton1Click(wxCommandEvent& event);  // Resistance
   void WxButton2Click(wxCommandEvent& event);  // About
