@@ -1,11 +1,19 @@
 #!/bin/sh
 # Runs a command inside a private X server that lives as long as the command.
 # VELMORA_XVFB is set inside, so that a script can tell it already runs there.
+#
+# Two settings make it a desktop rather than a bare X server:
+#   VELMORA_XFT_DPI=144   the font resolution (the X resource Xft.dpi) that
+#                         large-text settings give
+#   VELMORA_WM=openbox    a window manager, started and waited for
+# The server is started with -noreset: it would forget its resources when the
+# last client disconnects.
 set -eu
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$displayfile" 2>/dev/null &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
+wm=""
+trap 'kill $wm $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
 i=0
 until [ -s "$displayfile" ]; do
   i=$((i + 1))
@@ -16,4 +24,25 @@ DISPLAY=:$(head -n 1 "$displayfile")
 # X11 only, and no accessibility bus: the tests need neither.
 export DISPLAY GDK_BACKEND=x11 NO_AT_BRIDGE=1 VELMORA_XVFB=1
 unset WAYLAND_DISPLAY
+
+if [ -n "${VELMORA_XFT_DPI:-}" ]; then
+  echo "Xft.dpi: $VELMORA_XFT_DPI" | xrdb -merge
+fi
+if [ -n "${VELMORA_WM:-}" ]; then
+  case $VELMORA_WM in
+    xfwm4) xfwm4 --compositor=off >/dev/null 2>&1 & ;;
+    metacity) metacity --replace >/dev/null 2>&1 & ;;
+    *) "$VELMORA_WM" >/dev/null 2>&1 & ;;
+  esac
+  wm=$!
+  # A window manager that follows the desktop conventions announces itself
+  # on the root window; then it manages windows.
+  i=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    i=$((i + 1))
+    [ $i -le 100 ] || { echo "$VELMORA_WM did not start" >&2; exit 1; }
+    sleep 0.1
+  done
+  sleep 0.5
+fi
 "$@"
