@@ -4,7 +4,7 @@
 # Building and running the program.
 PACKAGES_BUILD=(
   cmake g++ make pkg-config
-  libwxgtk3.2-dev
+  libwxgtk3.2-dev libgtk-3-dev
   fonts-liberation
 )
 
@@ -14,6 +14,9 @@ PACKAGES_TEST=(
   xvfb xauth x11-utils xdotool libx11-dev
   imagemagick
   locales
+  x11-xserver-utils
+  openbox fluxbox icewm xfwm4 metacity
+  weston
 )
 
 # Building and checking the Debian package: icons from the XPM picture, the

@@ -1,0 +1,138 @@
+// The program under a real window manager (VELMORA_WM, started by
+// with-xvfb.sh), as the window manager shows it: the whole window, frame
+// included, centred on the work area, of fixed size, and closed by its close
+// box. VELMORA_XFT_DPI sets the font resolution as well.
+#include "ProgramProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A property of 32-bit items, as the desktop conventions store them.
+std::vector<long> CardinalsOf(Display* display, Window window, const char* name, Atom type) {
+  std::vector<long> values;
+  Atom actualType;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type,
+                         &actualType, &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const long* items = reinterpret_cast<const long*>(data);
+    values.assign(items, items + count);
+  }
+  if (data)
+    XFree(data);
+  return values;
+}
+
+// The managed windows titled so: under a window manager the top-level windows
+// are its frames, so ask it for its list of clients.
+std::vector<Window> ClientsTitled(Display* display, const char* title) {
+  std::vector<Window> found;
+  for (long client : CardinalsOf(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
+    char* name = nullptr;
+    if (XFetchName(display, client, &name) && name) {
+      if (std::string(name) == title)
+        found.push_back(client);
+      XFree(name);
+    }
+  }
+  return found;
+}
+
+// Where the window manager shows the client: its area on the root window,
+// grown by the frame that the window manager puts around it.
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Rect& o) const {
+    return x == o.x && y == o.y && width == o.width && height == o.height;
+  }
+};
+
+struct Placement {
+  Rect client, outer;
+  std::vector<long> extents;  // left, right, top, bottom
+  bool operator==(const Placement& other) const { return outer == other.outer; }
+};
+
+Placement PlacementOf(Display* display, Window client) {
+  Placement p;
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, client, &attributes);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display, client, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  p.client = {x, y, attributes.width, attributes.height};
+  p.extents = CardinalsOf(display, client, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+  p.extents.resize(4, 0);
+  p.outer = {x - int(p.extents[0]), y - int(p.extents[2]),
+             attributes.width + int(p.extents[0] + p.extents[1]),
+             attributes.height + int(p.extents[2] + p.extents[3])};
+  return p;
+}
+
+int Scaled(int pixels) {
+  const char* dpi = std::getenv("VELMORA_XFT_DPI");
+  return int(std::lround(pixels * (dpi ? std::atoi(dpi) : 96) / 96.0));
+}
+
+TEST_F(ProgramProcess, StandsCentredUnderTheWindowManagerAndKeepsItsSize) {
+  ASSERT_NE(std::getenv("VELMORA_WM"), nullptr) << "runs under a window manager";
+  Start({});
+  std::vector<Window> windows;
+  for (int i = 0; i < 200 && windows.empty(); ++i) {
+    windows = ClientsTitled(display_, "Velmora");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(windows.size(), 1u) << "one managed window titled Velmora";
+
+  // The window manager settles the frame in a few steps: wait until it stays.
+  Placement placed = PlacementOf(display_, windows[0]), before;
+  for (int i = 0; i < 40 && !(placed == before && placed.extents[2] > 0); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    before = placed;
+    placed = PlacementOf(display_, windows[0]);
+  }
+  const Rect& outer = placed.outer;
+  const std::vector<long>& e = placed.extents;
+  std::printf("client %d,%d %dx%d, frame %ld %ld %ld %ld, outer %d,%d %dx%d\n", placed.client.x,
+              placed.client.y, placed.client.width, placed.client.height, e[0], e[1], e[2], e[3],
+              outer.x, outer.y, outer.width, outer.height);
+
+  std::vector<long> area = CardinalsOf(display_, DefaultRootWindow(display_), "_NET_WORKAREA", XA_CARDINAL);
+  if (area.size() < 4) {
+    const Screen* screen = DefaultScreenOfDisplay(display_);
+    area = {0, 0, long(WidthOfScreen(screen)), long(HeightOfScreen(screen))};
+  }
+  const Rect work{int(area[0]), int(area[1]), int(area[2]), int(area[3])};
+  // The toolkit may learn the size of the frame only after the window manager
+  // has placed the window, and then centres it as if it had none: off by at
+  // most half the frame.
+  const double dx = (outer.x + outer.width / 2.0) - (work.x + work.width / 2.0);
+  const double dy = (outer.y + outer.height / 2.0) - (work.y + work.height / 2.0);
+  EXPECT_LE(std::abs(dx), 3 + (e[0] + e[1]) / 2.0) << "work area " << work.width << "x" << work.height;
+  EXPECT_LE(std::abs(dy), 3 + (e[2] + e[3]) / 2.0) << "work area " << work.width << "x" << work.height;
+  // The whole window is the form's size, give or take the frame.
+  EXPECT_LE(std::abs(outer.width - Scaled(320)), e[0] + e[1] + 6);
+  EXPECT_LE(std::abs(outer.height - Scaled(320)), e[2] + e[3] + 6);
+
+  // The size hints tell the window manager that the size is fixed.
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(display_, windows[0], &hints, &supplied));
+  ASSERT_TRUE((hints.flags & PMinSize) && (hints.flags & PMaxSize));
+  EXPECT_EQ(hints.min_width, hints.max_width);
+  EXPECT_EQ(hints.min_height, hints.max_height);
+  EXPECT_EQ(hints.min_width, placed.client.width);
+  EXPECT_EQ(hints.min_height, placed.client.height);
+
+  RequestClose(display_, windows[0]);
+  EXPECT_EQ(WaitForExit(), 0);
+}
+
+}  // namespace
