@@ -7,6 +7,7 @@
 #include <wx/font.h>
 #include <wx/generic/aboutdlgg.h>
 #include <wx/icon.h>
+#include <wx/utils.h>
 
 #include "Velmora.xpm"
 
@@ -143,6 +144,16 @@ wxSize VelmoraFrm::Scaled(const wxSize& pixels) const {
 // Outer size and place in one call, then centred on the work area of the
 // display holding (8, 8).
 void VelmoraFrm::PlaceOnScreen() {
+#if defined(__WXGTK__) && defined(__UNIX__)
+  // A Wayland compositor places windows itself, and there GTK draws the
+  // title bar and a shadow around the window, which the toolkit counts in
+  // the window's size and so takes from the form. The form gets its whole
+  // area instead.
+  if (wxGetDisplayInfo().type == wxDisplayWayland) {
+    SetClientSize(Scaled(320), Scaled(320));
+    return;
+  }
+#endif
   SetSize(8, 8, Scaled(320), Scaled(320));
   Center(wxBOTH);
 }

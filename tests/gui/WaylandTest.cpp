@@ -1,0 +1,86 @@
+// The calculator as a Wayland client (run by with-weston.sh). A Wayland
+// compositor takes no input from other programs, so the steps go through
+// GTK's own signals on the controls: text inserted at the cursor as typing
+// does, buttons activated as Space does, the close request as the
+// compositor's close button sends it.
+#include "GuiDriver.h"
+
+#include <gdk/gdkwayland.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/generic/aboutdlgg.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+
+namespace {
+
+void TypeInto(wxTextCtrl* field, const char* text) {
+  g_signal_emit_by_name(field->GetHandle(), "insert-at-cursor", text);
+}
+
+void Press(wxWindow* button) { gtk_widget_activate(button->GetHandle()); }
+
+wxGenericAboutDialog* AboutBox() {
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* about = dynamic_cast<wxGenericAboutDialog*>(window))
+      return about;
+  return nullptr;
+}
+
+TEST_F(WindowTest, RunsOnWaylandWithOneWindowTitledVelmora) {
+  EXPECT_TRUE(GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()));
+  EXPECT_EQ(wxTopLevelWindows.size(), 1u);
+  EXPECT_EQ(frame_->GetTitle(), "Velmora");
+  EXPECT_TRUE(frame_->IsShownOnScreen());
+  // GTK draws the title bar and shadow around the form there: the form
+  // keeps its whole area and every control is inside it.
+  const wxRect form(frame_->GetClientSize());
+  EXPECT_EQ(form.GetSize(), wxSize(320, 320));
+  for (wxWindow* control : frame_->GetChildren())
+    EXPECT_TRUE(form.Contains(control->GetRect())) << control->GetName() << " is cut off";
+}
+
+TEST_F(WindowTest, ComputesOnWayland) {
+  TypeInto(Edit(1), "100");
+  TypeInto(Edit(2), "0.5");
+  TypeInto(Edit(3), "35");
+  Press(ResistanceButton());
+  EXPECT_TRUE(WaitFor([&] { return Edit(4)->GetValue() == "0.098286"; }))
+      << "result field shows \"" << Edit(4)->GetValue() << "\"";
+  Press(ClearButton());
+  EXPECT_TRUE(WaitFor([&] { return Edit(1)->IsEmpty() && Edit(4)->IsEmpty(); }));
+}
+
+TEST_F(WindowTest, AboutOpensAndClosesOnWayland) {
+  TypeInto(Edit(1), "100");
+  // Runs inside the dialog's modal loop: once the dialog is on screen,
+  // presses its OK button.
+  bool shown = false;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    wxGenericAboutDialog* dialog = AboutBox();
+    if (shown || !dialog || !dialog->IsShownOnScreen())
+      return;
+    shown = true;
+    EXPECT_TRUE(dialog->IsModal());
+    EXPECT_EQ(dialog->GetTitle(), "About Velmora");
+    Press(dialog->FindWindow(wxID_OK));
+  });
+  timer.Start(50);
+  Press(AboutButton());
+  EXPECT_TRUE(WaitFor([&] { return shown; })) << "the About box did not open";
+  EXPECT_TRUE(WaitFor([] { return AboutBox() == nullptr; })) << "the About box closes with OK";
+  EXPECT_EQ(Edit(1)->GetValue(), "100");
+}
+
+TEST_F(WindowTest, ClosingDestroysTheWindow) {
+  GdkEvent* close = gdk_event_new(GDK_DELETE);
+  close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(frame_->GetHandle())));
+  gtk_main_do_event(close);
+  gdk_event_free(close);
+  EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); }));
+  frame_ = nullptr;
+}
+
+}  // namespace
