@@ -182,8 +182,10 @@ void VelmoraFrm::OnClose(wxCloseEvent& WXUNUSED(event)) { Destroy(); }
 // holds the window back until the window manager has told it the size of its
 // frame, and the window manager's answer reports the unmapped window at
 // (0, 0) with a size of 2 x 1, which the toolkit takes for the truth. Placing
-// the frame again once it is really shown puts it where it belongs; where
-// nothing was lost this changes nothing.
+// the frame again once it is really shown, by the same two steps, puts it
+// where it belongs (GTK drops a move to where it believes the window already
+// is, so the detour over (8, 8) matters); where nothing was lost this
+// changes nothing.
 void VelmoraFrm::OnShow(wxShowEvent& event) {
   if (event.IsShown())
     PlaceOnScreen();
