@@ -6,6 +6,9 @@
 #ifdef __WXMSW__
 #include <wx/msw/wrapwin.h>
 #endif
+#if wxUSE_ACCESSIBILITY
+#include <wx/access.h>
+#endif
 
 namespace velmora {
 
@@ -41,6 +44,40 @@ void StackChildWindowsInOrder(wxWindow* frame) {
 }
 #endif
 
+#if wxUSE_ACCESSIBILITY
+// Where the toolkit answers Active Accessibility itself (Windows): a field's
+// standard object, but named after its caption and described by its unit.
+// The order of the windows alone does not do for the result field: Windows
+// searches back past the Resistance button, which is no static text, to the
+// nearest label, "Thickness".
+class CaptionedFieldAccessible : public wxAccessible {
+ public:
+  explicit CaptionedFieldAccessible(const CaptionedField& row)
+      : wxAccessible(row.field),
+        name_(row.caption->GetLabelText()),
+        description_(row.unit->GetLabelText()) {}
+
+  wxAccStatus GetName(int childId, wxString* name) override {
+    return Answer(childId, name_, name);
+  }
+  wxAccStatus GetDescription(int childId, wxString* description) override {
+    return Answer(childId, description_, description);
+  }
+
+ private:
+  // For the field itself; everything else comes from the standard object.
+  static wxAccStatus Answer(int childId, const wxString& text, wxString* answer) {
+    if (childId != wxACC_SELF)
+      return wxACC_NOT_IMPLEMENTED;
+    *answer = text;
+    return wxACC_OK;
+  }
+
+  const wxString name_;
+  const wxString description_;
+};
+#endif
+
 #ifdef __WXGTK__
 // The toolkit has no accessibility interface on GTK: set the field's name,
 // its description (the unit) and the relations both ways on the accessible
@@ -61,6 +98,10 @@ void NameFieldsForScreenReaders(wxWindow* frame, std::initializer_list<Captioned
   OrderCaptionsBeforeFields(frame, rows);
 #ifdef __WXMSW__
   StackChildWindowsInOrder(frame);
+#endif
+#if wxUSE_ACCESSIBILITY
+  for (const CaptionedField& row : rows)
+    row.field->SetAccessible(new CaptionedFieldAccessible(row));
 #endif
 #ifdef __WXGTK__
   for (const CaptionedField& row : rows)
