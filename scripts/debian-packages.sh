@@ -16,7 +16,7 @@ PACKAGES_TEST=(
   xvfb xauth x11-utils xdotool libx11-dev
   imagemagick
   locales
-  python3 python3-pyatspi at-spi2-core dbus-daemon
+  python3 python3-pyatspi at-spi2-core dbus-daemon libglib2.0-bin
 )
 
 # Building and checking the Debian package: icons from the XPM picture, the
