@@ -1,8 +1,7 @@
 # Debian packages the project needs, by purpose. The one list that the
 # README's commands and CI install from; sourced by scripts/install-deps.sh.
 
-# Building and running the program; GTK's own headers for the names that
-# screen readers read.
+# Building and running the program.
 PACKAGES_BUILD=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev libgtk-3-dev
@@ -13,10 +12,10 @@ PACKAGES_BUILD=(
 # and the window read as a screen reader reads it (AT-SPI on a private bus).
 PACKAGES_TEST=(
   libgtest-dev libbenchmark-dev
+  python3 python3-pyatspi at-spi2-core dbus-daemon libglib2.0-bin
   xvfb xauth x11-utils xdotool libx11-dev
   imagemagick
   locales
-  python3 python3-pyatspi at-spi2-core dbus-daemon libglib2.0-bin
 )
 
 # Building and checking the Debian package: icons from the XPM picture, the
