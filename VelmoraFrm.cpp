@@ -1,5 +1,6 @@
 #include "VelmoraFrm.h"
 
+#include "Accessibility.h"
 #include "TraceResistance.h"
 #include "VelmoraConfig.h"
 
@@ -111,6 +112,11 @@ void VelmoraFrm::CreateGUIControls() {
   WxEdit4->MoveAfterInTabOrder(WxButton1);
   WxButton3->MoveAfterInTabOrder(WxEdit4);
   WxButton2->MoveAfterInTabOrder(WxButton3);
+  // Screen readers name each field after its caption and read out its unit.
+  velmora::NameFieldsForScreenReaders(this, {{WxStaticText1, WxEdit1, WxStaticText2},
+                                             {WxStaticText3, WxEdit2, WxStaticText4},
+                                             {WxStaticText5, WxEdit3, WxStaticText6},
+                                             {WxButton1, WxEdit4, WxStaticText7}});
 
   SetTitle(wxT("Velmora"));
   SetIcon(wxIcon(Velmora_xpm));

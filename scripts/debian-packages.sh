@@ -8,9 +8,11 @@ PACKAGES_BUILD=(
   fonts-liberation
 )
 
-# Running the tests: unit tests, the real window under Xvfb, screenshots.
+# Running the tests: unit tests, the real window under Xvfb, screenshots,
+# and the window read as a screen reader reads it (AT-SPI on a private bus).
 PACKAGES_TEST=(
   libgtest-dev libbenchmark-dev
+  python3 python3-pyatspi at-spi2-core dbus-daemon libglib2.0-bin
   xvfb xauth x11-utils xdotool libx11-dev
   imagemagick
   locales
