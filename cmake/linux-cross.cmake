@@ -13,6 +13,10 @@ set(CMAKE_CXX_COMPILER ${VELMORA_CROSS_HOST}-g++)
 set(wxWidgets_CONFIG_EXECUTABLE /usr/lib/${VELMORA_CROSS_MULTIARCH}/wx/config/gtk3-unicode-3.2
     CACHE FILEPATH "wx-config of the target's wxWidgets")
 
+# pkgconf's pkg-config for the target, which reads the target's .pc files.
+set(PKG_CONFIG_EXECUTABLE /usr/bin/${VELMORA_CROSS_HOST}-pkg-config
+    CACHE FILEPATH "pkg-config of the target")
+
 # The emulator finds the target's loader and libraries where the multiarch
 # packages put them, under /. (The cross toolchain's own /usr/HOST tree has a
 # loader of its own, which must not be mixed with the multiarch libc.)

@@ -55,9 +55,11 @@ PACKAGES_CROSS=(
   dpkg-dev file desktop-file-utils appstream lintian man-db
 )
 # The target's side, installed for its architecture (group "target:ARCH"):
-# the libraries to build and link against, and to run with under the emulator.
+# the libraries to build and link against, and to run with under the emulator,
+# and pkgconf, whose ARCH-pkg-config finds the target's .pc files.
 PACKAGES_TARGET=(
-  libwxgtk3.2-dev libgtest-dev libx11-dev
+  libwxgtk3.2-dev libgtk-3-dev libgtest-dev libx11-dev
+  pkgconf
 )
 # Debian's cross compiler for each target (groups "compiler-ARCH").
 PACKAGES_COMPILER_ARM64=(g++-aarch64-linux-gnu)
