@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Velmora for Linux on another processor with Debian's cross compiler
-# and the target's multiarch packages, runs the whole test suite under
-# qemu-user (the window and process tests included, in a private Xvfb) and
-# builds and checks the target's Debian package, BUILD_DIR/velmora_1.1_ARCH.deb.
+# and the target's multiarch packages, builds and checks the target's Debian
+# package, BUILD_DIR/velmora_1.1_ARCH.deb, and runs the whole test suite under
+# qemu-user (the window and process tests included, in a private Xvfb).
 # Installs what is missing first: the architecture in dpkg, the target's
 # development packages, the cross compiler and qemu-user.
 # Usage: scripts/test-cross.sh arm64|i386 [BUILD_DIR]   (default build-ARCH)
