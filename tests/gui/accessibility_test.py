@@ -3,7 +3,7 @@
 process and this test reads its accessible tree over the accessibility bus
 (AT-SPI), as Orca does, while typing and clicking through the X server.
 Run it inside tests/with-accessibility-bus.sh.
-Usage: accessibility_test.py PROGRAM [unittest options]"""
+Usage: accessibility_test.py [EMULATOR...] PROGRAM"""
 
 import subprocess
 import sys
@@ -13,7 +13,9 @@ import warnings
 
 import pyatspi
 
-PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "build/velmora"
+# The command that starts the program (behind an emulator in a cross build).
+COMMAND = sys.argv[1:] or ["build/velmora"]
+del sys.argv[1:]
 
 # The rows of the form from top to bottom: the field's name, the caption that
 # names it, the caption's role, and the unit that describes the field.
@@ -70,7 +72,7 @@ class ScreenReaderView(unittest.TestCase):
     def setUpClass(cls):
         # pyatspi itself still calls libatspi's older names.
         warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
-        cls.program = subprocess.Popen([PROGRAM])
+        cls.program = subprocess.Popen(COMMAND)
         desktop = pyatspi.Registry.getDesktop(0)
 
         def frame():
