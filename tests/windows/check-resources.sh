@@ -73,6 +73,21 @@ if wrestool -x --raw --type=24 --name=1 "$exe" -o "$work/manifest.xml" &&
 else
   failed "common-controls 6 manifest missing"
 fi
+# Per-monitor DPI awareness (v2, falling back to system awareness on older
+# Windows), and no architecture but "any": the program is x64, not x86.
+tr -d '\r' <"$work/manifest.xml" >"$work/manifest.txt"
+if grep -q '<dpiAwareness[^>]*>PerMonitorV2' "$work/manifest.txt" &&
+   grep -q '<dpiAware[^>]*>true' "$work/manifest.txt"; then
+  pass "manifest declares per-monitor DPI awareness v2"
+else
+  failed "manifest does not declare per-monitor DPI awareness v2"
+fi
+archs=$(grep -o 'processorArchitecture="[^"]*"' "$work/manifest.txt" | sort -u | tr '\n' ' ')
+if [ "$archs" = 'processorArchitecture="*" ' ]; then
+  pass "manifest names no processor architecture but *"
+else
+  failed "manifest names processor architectures: $archs"
+fi
 
 [ $fail -eq 0 ] && echo "PASS: resources of $exe" || echo "FAIL: resources of $exe"
 exit $fail

@@ -3,19 +3,27 @@
 # program alone into an empty directory (no DLL beside it), starts it, finds
 # its window titled "Velmora", types into the three fields with X key events,
 # presses "Resistance", reads the result back through the clipboard, and
-# closes the window, which must end the program.
-# Usage: smoke-test.sh Velmora.exe [SCREENSHOT-DIRECTORY]
+# closes the window, which must end the program. At another DPI (Wine's
+# LogPixels setting) the window and every place in it grow by DPI / 96.
+# Usage: smoke-test.sh Velmora.exe [SCREENSHOT-DIRECTORY [DPI]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 [ -n "${VELMORA_XVFB:-}" ] || exec "$here/../with-xvfb.sh" "$here/smoke-test.sh" "$@"
 exe=$1
 shots=${2:-.}
+dpi=${3:-96}
+suffix=""
+[ "$dpi" = 96 ] || suffix="-${dpi}dpi"
+# A place of the form, in pixels at 96 dpi, at the test's DPI.
+px() { echo $((($1 * dpi + 48) / 96)); }
 work=$(mktemp -d)
 app_pid=""
 cleanup() {
   [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
   [ -z "$app_pid" ] || wait "$app_pid" 2>/dev/null || true
   rm -rf "$work"
+  [ "$dpi" = 96 ] ||
+    "$here/wine-run.sh" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 || true
 }
 trap cleanup EXIT
 fail=0
@@ -24,7 +32,8 @@ failed() { echo "FAIL: $*"; fail=1; }
 
 cp "$exe" "$work/Velmora.exe"
 "$here/wine-run.sh" --init
-"$here/wine-run.sh" --stop   # a Wine session of a display of the past
+"$here/wine-run.sh" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+"$here/wine-run.sh" --stop   # a Wine session of a display of the past, or of another DPI
 
 echo "display $DISPLAY"
 
@@ -33,7 +42,7 @@ app_pid=$!
 
 win=$(timeout 90 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1) || true
 if [ -z "$win" ]; then
-  import -window root "$shots/velmora-wine-nowindow.png" 2>/dev/null || true
+  import -window root "$shots/velmora-wine-nowindow$suffix.png" 2>/dev/null || true
   echo "FAIL: no window titled Velmora appeared"
   exit 1
 fi
@@ -55,11 +64,11 @@ else
   echo "expected: ${expected_icon:0:200}..."
   echo "got:      ${icon:0:200}..."
 fi
-echo "window $win at $X,$Y size ${WIDTH}x$HEIGHT"
+echo "window $win at $X,$Y size ${WIDTH}x$HEIGHT at $dpi dpi"
 
 # Without a window manager, Wine's X window is the frame's client area, so
 # the controls' pixel positions in the frame apply to it directly.
-click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.3; }
+click() { xdotool mousemove --window "$win" "$(px "$1")" "$(px "$2")" click 1; sleep 0.3; }
 set_field() {  # x y text: select all of the field's text and type over it
   click "$1" "$2"
   xdotool key --clearmodifiers Home shift+End BackSpace
@@ -102,7 +111,7 @@ check_case 15 1.6 12 0.013437     # halfway: needs the 80-bit evaluation
 check_case 9 1.6 12 0.008063      # halfway the other way
 check_case 1.2.3 1 1 Error
 mkdir -p "$shots"
-import -window root "$shots/velmora-wine.png" && echo "screenshot: $shots/velmora-wine.png"
+import -window root "$shots/velmora-wine$suffix.png" && echo "screenshot: $shots/velmora-wine$suffix.png"
 
 # "About" opens the toolkit's generic About box; Escape closes it again.
 click 281 28
@@ -110,7 +119,7 @@ about=$(timeout 30 xdotool search --sync --onlyvisible --name '^About Velmora$' 
 if [ -n "$about" ]; then
   pass "About opens the window \"$(xdotool getwindowname "$about")\""
   sleep 1
-  import -window root "$shots/velmora-wine-about.png" || true
+  import -window root "$shots/velmora-wine-about$suffix.png" || true
   xdotool windowfocus "$about" 2>/dev/null || true
   xdotool key --clearmodifiers Escape
   for _ in $(seq 1 20); do
