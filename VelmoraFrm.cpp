@@ -179,7 +179,12 @@ void VelmoraFrm::OnDPIChanged(wxDPIChangedEvent& event) {
                             : Scaled(wxSize(unscaled(rect.width, old.x), unscaled(rect.height, old.y)));
     control->SetSize(wxRect(at, size));
   }
-  SetSize(Scaled(wxSize(320, 320)));
+  // The frame grows or shrinks about its centre, which stays on the monitor
+  // that it has just been moved to. The event counts as handled, so the
+  // toolkit leaves the frame's size to this handler.
+  const wxRect before = GetRect();
+  const wxSize size = Scaled(wxSize(320, 320));
+  SetSize(wxRect(before.GetPosition() + (before.GetSize() - size) / 2, size));
 }
 
 void VelmoraFrm::OnClose(wxCloseEvent& WXUNUSED(event)) { Destroy(); }
