@@ -43,7 +43,9 @@ wx_options=(
 # --- which version: the one of the GTK build ---------------------------------
 version=${WX_DEBIAN_VERSION:-}
 if [ -z "$version" ]; then
-  version=$(dpkg-query -W -f='${source:Version}' libwxgtk3.2-dev 2>/dev/null || true)
+  # The machine's own architecture: with the arm64 or i386 packages installed
+  # too, dpkg would list one version for each.
+  version=$(dpkg-query -W -f='${source:Version}' "libwxgtk3.2-dev:$(dpkg --print-architecture)" 2>/dev/null || true)
 fi
 if [ -z "$version" ]; then
   # The binary package's candidate, less a binary-only rebuild suffix.
