@@ -65,6 +65,18 @@ else
   echo "got:      ${icon:0:200}..."
 fi
 echo "window $win at $X,$Y size ${WIDTH}x$HEIGHT at $dpi dpi"
+# Wine's X window is the frame's client area: the whole frame, px(320) on
+# each side, stands centred on the 1024 x 768 screen when the borders and the
+# title bar that this leaves around the client area are of a plausible size.
+side=$(px 320)
+border=$((X - (1024 - side) / 2))
+caption=$((Y - (768 - side) / 2 - border))
+if [ $border -ge 0 ] && [ $border -le "$(px 8)" ] && [ $caption -ge 0 ] && [ $caption -le "$(px 40)" ] &&
+   [ $((WIDTH + 2 * border)) -eq "$side" ] && [ $((HEIGHT + caption + 2 * border)) -eq "$side" ]; then
+  pass "the window is ${side} x ${side}, centred (border $border, title bar $caption)"
+else
+  failed "the window is not ${side} x ${side} and centred (border $border, title bar $caption)"
+fi
 
 # Without a window manager, Wine's X window is the frame's client area, so
 # the controls' pixel positions in the frame apply to it directly.
