@@ -141,9 +141,12 @@ struct AccessibleAnswer {
   long role;
 };
 
-std::wstring Take(HRESULT result, BSTR text) {
-  std::wstring taken = SUCCEEDED(result) && text ? text : L"";
-  SysFreeString(text);
+// The text that a get_acc... call left in *text. It takes the pointer, not
+// the BSTR: arguments are evaluated in no set order, and a BSTR passed by
+// value could be read before the call that fills it has run.
+std::wstring Take(HRESULT result, BSTR* text) {
+  std::wstring taken = SUCCEEDED(result) && *text ? *text : L"";
+  SysFreeString(*text);
   return taken;
 }
 
@@ -161,9 +164,9 @@ AccessibleAnswer AskActiveAccessibility(HWND hwnd) {
   self.vt = VT_I4;
   self.lVal = CHILDID_SELF;
   BSTR text = nullptr;
-  answer.name = Take(accessible->get_accName(self, &text), text);
+  answer.name = Take(accessible->get_accName(self, &text), &text);
   text = nullptr;
-  answer.description = Take(accessible->get_accDescription(self, &text), text);
+  answer.description = Take(accessible->get_accDescription(self, &text), &text);
   VARIANT role;
   VariantInit(&role);
   if (SUCCEEDED(accessible->get_accRole(self, &role)) && role.vt == VT_I4)
