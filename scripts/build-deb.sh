@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Debian package of Velmora, leaves it in build/ (or the directory
-# given) and checks it: the installed files (validators, icons), the
-# package's fields and contents, and lintian. Installs what it needs first.
-# Usage: scripts/build-deb.sh [BUILD-DIRECTORY]   (default build)
+# Builds the Debian package of Velmora, leaves it in build/ and checks it:
+# the installed files (validators, icons), the package's fields and contents,
+# and lintian. Installs what it needs first.
+# Usage: scripts/build-deb.sh
 set -euo pipefail
-build=$(realpath -m "${1:-$(dirname "$0")/../build}")
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh build test package
 
-nice cmake -S . -B "$build" -DVELMORA_DESKTOP=ON
-nice cmake --build "$build" -j2
-rm -f "$build"/velmora_*.deb
-(cd "$build" && nice cpack -G DEB)
-deb=$(echo "$build"/velmora_*.deb)
+nice cmake -S . -B build -DVELMORA_DESKTOP=ON
+nice cmake --build build -j2
+rm -f build/velmora_*.deb
+(cd build && nice cpack -G DEB)
+deb=$(echo build/velmora_*.deb)
 
-tests/packaging/check-installed.sh "$build" Velmora.xpm
+tests/packaging/check-installed.sh build Velmora.xpm
 tests/packaging/check-deb.sh "$deb"
 echo "Debian package: $deb"

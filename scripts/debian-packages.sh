@@ -43,3 +43,10 @@ PACKAGES_WINDOWS=(
   icoutils imagemagick python3
   xvfb xauth x11-utils xdotool xclip
 )
+
+# The release (scripts/release.sh): the Windows installer (NSIS), the zip,
+# and diffoscope to show where two builds that should be the same differ.
+PACKAGES_RELEASE=(
+  git gzip nsis zip
+  diffoscope-minimal
+)
