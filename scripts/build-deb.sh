@@ -3,16 +3,25 @@
 # the installed files (validators, icons), the package's fields and contents,
 # and lintian. Installs what it needs first.
 # Usage: scripts/build-deb.sh
+#        scripts/build-deb.sh BUILD_DIR CMAKE_OPTION...   (another build, such
+#            as a cross build with its toolchain file, whose packages the
+#            caller installs: scripts/test-cross.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh build test package
+build=build
+if [ $# -gt 0 ]; then
+  build=$1
+  shift
+else
+  bash scripts/install-deps.sh build test package
+fi
 
-nice cmake -S . -B build -DVELMORA_DESKTOP=ON
-nice cmake --build build -j2
-rm -f build/velmora_*.deb
-(cd build && nice cpack -G DEB)
-deb=$(echo build/velmora_*.deb)
+nice cmake -S . -B "$build" -DVELMORA_DESKTOP=ON "$@"
+nice cmake --build "$build" -j2
+rm -f "$build"/velmora_*.deb
+(cd "$build" && nice cpack -G DEB)
+deb=$(echo "$build"/velmora_*.deb)
 
-tests/packaging/check-installed.sh build Velmora.xpm
+tests/packaging/check-installed.sh "$build" Velmora.xpm
 tests/packaging/check-deb.sh "$deb"
 echo "Debian package: $deb"

@@ -44,6 +44,25 @@ PACKAGES_WINDOWS=(
   xvfb xauth x11-utils xdotool xclip
 )
 
+# Cross builds for Linux on arm64 and i386 (scripts/test-cross.sh): the
+# host's side, with the emulator that runs the target's programs here, the
+# X server and tools of the window tests and the package checks' tools.
+PACKAGES_CROSS=(
+  cmake make qemu-user
+  fonts-liberation
+  xvfb xauth x11-utils xdotool
+  imagemagick locales
+  dpkg-dev file desktop-file-utils appstream lintian man-db
+)
+# The target's side, installed for its architecture (group "target:ARCH"):
+# the libraries to build and link against, and to run with under the emulator.
+PACKAGES_TARGET=(
+  libwxgtk3.2-dev libgtest-dev libx11-dev
+)
+# Debian's cross compiler for each target (groups "compiler-ARCH").
+PACKAGES_COMPILER_ARM64=(g++-aarch64-linux-gnu)
+PACKAGES_COMPILER_I386=(g++-i686-linux-gnu)
+
 # The release (scripts/release.sh): the Windows installer (NSIS), the zip,
 # and diffoscope to show where two builds that should be the same differ.
 PACKAGES_RELEASE=(

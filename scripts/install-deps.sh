@@ -1,24 +1,49 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the named groups (build, test, ...) that are
-# not yet installed. Usage: scripts/install-deps.sh build [test ...]
+# not yet installed. A group named GROUP:ARCH installs its packages for the
+# Debian architecture ARCH (for example target:arm64), and adds ARCH to
+# dpkg's architectures first if it is not one of them.
+# Usage: scripts/install-deps.sh build [test ...] [GROUP:ARCH ...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/debian-packages.sh"
 
-wanted=()
-for group in "$@"; do
+wanted=() architectures=()
+for spec in "$@"; do
+  group=${spec%%:*} arch=""
+  [ "$group" = "$spec" ] || arch=${spec#*:}
+  group=${group//-/_}
   var="PACKAGES_${group^^}[@]"
-  wanted+=("${!var}")
+  for pkg in "${!var}"; do wanted+=("$pkg${arch:+:$arch}"); done
+  [ -z "$arch" ] || architectures+=("$arch")
 done
 
 missing=()
 for pkg in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed" || missing+=("$pkg")
+  # Installed, if perhaps with a trigger still to run for another install.
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null |
+    grep -Eq "ok (installed|triggers-pending|triggers-awaited)$" || missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
+for arch in "${architectures[@]}"; do
+  if [ "$arch" != "$(dpkg --print-architecture)" ] &&
+     ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    echo "Adding the architecture $arch to dpkg"
+    $sudo dpkg --add-architecture "$arch"
+  fi
+done
 echo "Installing: ${missing[*]}"
-$sudo apt-get -o DPkg::Lock::Timeout=900 update -q
+# The package lists' lock is not one that DPkg::Lock::Timeout waits for:
+# while another apt-get holds it, try again.
+for ((try = 1; ; try++)); do
+  if log=$($sudo apt-get -o DPkg::Lock::Timeout=900 update -q 2>&1); then break; fi
+  if [ "$try" -ge 90 ] || ! grep -q 'Could not get lock' <<<"$log"; then
+    echo "$log"
+    exit 1
+  fi
+  sleep 10
+done
 DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"

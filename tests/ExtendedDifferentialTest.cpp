@@ -31,15 +31,15 @@ std::uint64_t Bits(double value) {
   return bits;
 }
 
+const double kInf = std::numeric_limits<double>::infinity();
+
+#if VELMORA_HAS_HARDWARE_EXTENDED
+
 double FromBits(std::uint64_t bits) {
   double value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
 }
-
-const double kInf = std::numeric_limits<double>::infinity();
-
-#if VELMORA_HAS_HARDWARE_EXTENDED
 
 std::uint64_t EnvOr(const char* name, std::uint64_t fallback) {
   const char* text = std::getenv(name);

@@ -33,7 +33,6 @@ fail() { echo "FAIL: $*"; failed=1; }
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = velmora ] || fail "package name is $(field Package)"
 [ "$(field Version)" = 1.1 ] || fail "version is $(field Version)"
-[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture is $(field Architecture)"
 [ "$(field Maintainer)" = "The Velmora developers <velmora@example.org>" ] ||
   fail "maintainer is $(field Maintainer)"
 [ "$(field Recommends)" = fonts-liberation ] || fail "recommends $(field Recommends)"
@@ -68,7 +67,21 @@ awk '($1 ~ /^d/ && $1 != "drwxr-xr-x") ||
        print "  " $0; bad = 1 } END { exit bad }' <<<"$contents" || fail "entries with unusual modes"
 
 dpkg-deb -x "$deb" "$scratch/root"
-grep -q ', stripped' <<<"$(file -b "$scratch/root/usr/bin/velmora")" || fail "the program is not stripped"
+program=$scratch/root/usr/bin/velmora
+grep -q ', stripped' <<<"$(file -b "$program")" || fail "the program is not stripped"
+# The package's architecture is that of the program it holds (a cross build's
+# target, not this machine): dpkg's name for the ELF header's class (byte 4)
+# and machine (bytes 18 and 19, little-endian).
+read -r magic class < <(od -An -tx1 -N5 "$program" | awk '{print $1 $2 $3 $4, $5}')
+read -r low high < <(od -An -tu1 -j18 -N2 "$program")
+case "$magic:$class:$((low + 256 * high))" in
+  7f454c46:02:62) machine=amd64 ;;
+  7f454c46:02:183) machine=arm64 ;;
+  7f454c46:01:3) machine=i386 ;;
+  *) machine="unknown ($magic:$class:$((low + 256 * high)))" ;;
+esac
+[ "$(field Architecture)" = "$machine" ] ||
+  fail "architecture is $(field Architecture), the program's machine is $machine"
 for tree in "$source_dir" "$build"; do
   if grep -rlF "$tree" "$scratch/root"; then fail "files above hold the path $tree"; fi
 done

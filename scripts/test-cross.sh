@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds Velmora for Linux on another processor with Debian's cross compiler
+# and the target's multiarch packages, runs the whole test suite under
+# qemu-user (the window and process tests included, in a private Xvfb) and
+# builds and checks the target's Debian package, BUILD_DIR/velmora_1.1_ARCH.deb.
+# Installs what is missing first: the architecture in dpkg, the target's
+# development packages, the cross compiler and qemu-user.
+# Usage: scripts/test-cross.sh arm64|i386 [BUILD_DIR]   (default build-ARCH)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+arch=${1:-}
+case "$arch" in
+  arm64) toolchain=linux-aarch64.cmake ;;
+  i386) toolchain=linux-i686.cmake ;;
+  *) echo "Usage: scripts/test-cross.sh arm64|i386 [BUILD_DIR]" >&2; exit 2 ;;
+esac
+build=$(realpath -m "${2:-$root/build-$arch}")
+
+"$root/scripts/install-deps.sh" cross "compiler-$arch" "target:$arch"
+"$root/scripts/build-deb.sh" "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
+  -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCHMARKS=OFF
+nice ctest --test-dir "$build" --output-on-failure -j2
