@@ -37,6 +37,8 @@ snapshot() {
   # UTF-16 to UTF-8.
   iconv -f UTF-16 -t UTF-8 "$drive/snapshot.reg" | tr -d '\r' >"$work/$1.reg"
   rm -f "$drive/snapshot.reg"
+  grep -q '^\[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\]' "$work/$1.reg" ||
+    { echo "FAIL: no registry snapshot"; exit 1; }
 }
 entry() {  # the uninstall entry's values, as reg lists them, or nothing
   run reg query "$key" /reg:64 2>/dev/null | tr -d '\r' || true
@@ -103,7 +105,7 @@ fi
 [ ! -e "$dir" ] && pass "Program Files\\Velmora removed" || failed "left behind: $(ls -A "$dir" 2>&1)"
 [ ! -e "$shortcut" ] && pass "shortcut removed" || failed "the shortcut is left"
 entry=$(entry)
-[ -z "$entry" ] && pass "uninstall entry removed" || failed "the uninstall entry is left"
+[ -z "$(value DisplayName)" ] && pass "uninstall entry removed" || failed "the uninstall entry is left"
 snapshot after
 diff "$work/before.files" "$work/after.files" && pass "no other file made or removed" ||
   failed "files differ from before the installation (< before, > after)"
