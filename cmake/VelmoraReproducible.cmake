@@ -5,7 +5,8 @@
 #   toolkit's assertion messages, debug information) are written relative to
 #   fixed names instead of this machine's directories: the source directory
 #   as ".", the build directory as "build" and, in a Windows build, the
-#   toolkit's prefix as "wx-msw", the name that its own build maps its cache to.
+#   folder that holds the toolkit's prefix as "wx-msw", the name that the
+#   toolkit's own build maps that folder to.
 #   The last map that matches wins, so the build directory, which may lie
 #   inside the source directory, comes after it.
 # - A Windows linker writes no time stamp into the PE header.
