@@ -1,6 +1,4 @@
-// The result text: "%.6lf" formatting without the C library's locale, and the
-// order in which the three inputs are checked.
-#include "EvaluationPaths.h"
+// The result text: "%.6lf" formatting without the C library's locale.
 #include "TraceResistance.h"
 
 #include <charconv>
@@ -20,29 +18,6 @@ std::wstring FormatResistance(double ohms) {
                                           std::chars_format::fixed, 6);
   (void)error;
   return std::wstring(buffer, end);
-}
-
-namespace detail {
-
-std::wstring ResistanceTextWith(Evaluator evaluate, std::wstring_view length,
-                                std::wstring_view width, std::wstring_view thickness) {
-  if (!AcceptsLength(length))
-    return std::wstring(kErrorText);
-  const double lengthMm = ToDouble(length);
-  if (!AcceptsCrossSection(width))
-    return std::wstring(kErrorText);
-  const double widthMm = ToDouble(width);
-  if (!AcceptsCrossSection(thickness))
-    return std::wstring(kErrorText);
-  const double thicknessUm = ToDouble(thickness);
-  return FormatResistance(evaluate(lengthMm, widthMm, thicknessUm));
-}
-
-}  // namespace detail
-
-std::wstring ResistanceText(std::wstring_view length, std::wstring_view width,
-                            std::wstring_view thickness) {
-  return detail::ResistanceTextWith(EvaluateResistance, length, width, thickness);
 }
 
 }  // namespace velmora

@@ -57,8 +57,13 @@ case "$version" in 3.2.*) ;; *) log "no wxWidgets 3.2 version found (got '$versi
 # relative to the cache, so that the program's bytes do not depend on where
 # the cache lies.
 prefix_map="-ffile-prefix-map=$cache/wx-msw=wx-msw"
+# So is the install prefix that configure compiles in (wxINSTALL_PREFIX, for
+# wxGetInstallPrefix, which a Windows program does not need): it reaches
+# every program as a string.
+install_prefix_name=wx-msw
 
 key=$( { echo "$version"; printf '%s\n' "${wx_options[@]}"; echo "${prefix_map%%=*}"
+         echo "wxINSTALL_PREFIX=$install_prefix_name"
          $cxx --version | head -1; } \
        | sha256sum | cut -c1-12)
 prefix=$cache/wx-msw/$version-$key
@@ -139,6 +144,10 @@ mkdir -p "$build"
 log "configuring ($build)"
 (cd "$build" && CC=$cc CXX=$cxx CFLAGS=$prefix_map CXXFLAGS=$prefix_map "$srcroot/src/configure" --prefix="$prefix" "${wx_options[@]}" \
    >configure.out 2>&1) || { tail -40 "$build/configure.out" >&2; exit 1; }
+sed -i "s|^#define wxINSTALL_PREFIX .*|#define wxINSTALL_PREFIX \"$install_prefix_name\"|" \
+  "$build"/lib/wx/include/*/wx/setup.h
+grep -q "^#define wxINSTALL_PREFIX \"$install_prefix_name\"" "$build"/lib/wx/include/*/wx/setup.h ||
+  { log "setup.h has no wxINSTALL_PREFIX to replace"; exit 1; }
 log "building with $jobs jobs"
 (cd "$build" && nice make -j"$jobs" >make.out 2>&1) || { tail -40 "$build/make.out" >&2; exit 1; }
 (cd "$build" && make install >install.out 2>&1) || { tail -40 "$build/install.out" >&2; exit 1; }

@@ -69,3 +69,10 @@ PACKAGES_TARGET=(
 # Debian's cross compiler for each target (groups "compiler-ARCH").
 PACKAGES_COMPILER_ARM64=(g++-aarch64-linux-gnu)
 PACKAGES_COMPILER_I386=(g++-i686-linux-gnu)
+
+# The release (scripts/release.sh): the Windows installer (NSIS), the zip,
+# and diffoscope to show where two builds that should be the same differ.
+PACKAGES_RELEASE=(
+  git gzip nsis zip
+  diffoscope-minimal
+)

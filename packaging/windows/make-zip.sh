@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Makes a zip that is the same bytes wherever and whenever it is made: the
+# files in the order given, under their own names, each dated
+# SOURCE_DATE_EPOCH (or the last commit of SOURCE-DIR), with one mode and no
+# extra fields (no owners, no further time stamps).
+# Usage: make-zip.sh SOURCE-DIR OUT.zip FILE...
+set -euo pipefail
+src=$1
+out=$(realpath -m "$2")
+shift 2
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct)}
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+names=()
+for f in "$@"; do
+  name=$(basename "$f")
+  cp "$f" "$stage/$name"
+  chmod 644 "$stage/$name"
+  touch -d "@$epoch" "$stage/$name"
+  names+=("$name")
+done
+# zip stores local times: in UTC, the time zone does not matter either.
+(cd "$stage" && TZ=UTC0 zip -X -D -q -9 archive.zip "${names[@]}")
+mv "$stage/archive.zip" "$out"

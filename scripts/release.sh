@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Makes a release from the last commit of this checkout: builds every
+# download in fresh directories under build-release/, runs the checks, and
+# only when all of them pass leaves the downloads in dist/:
+#   velmora_VERSION_amd64.deb, velmora_VERSION_arm64.deb, velmora_VERSION_i386.deb
+#   Velmora-VERSION-win64.zip, Velmora-VERSION-win64-setup.exe
+#   velmora-VERSION.tar.gz, and SHA256SUMS of them all (sha256sum -c reads it).
+# A failed run leaves no dist/. The files are reproducible: the same commit
+# gives the same bytes wherever and whenever it is built (README, "Releases").
+#
+# Usage: scripts/release.sh [--without-cross] [--without-wine]
+#   --without-cross  leaves out the arm64 and i386 packages
+#   --without-wine   skips the tests under Wine (the Windows suite and the
+#                    installer check); the package checks and lintian still run
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+cross=1 wine=1
+for option in "$@"; do
+  case "$option" in
+    --without-cross) cross=0 ;;
+    --without-wine) wine=0 ;;
+    *) echo "usage: scripts/release.sh [--without-cross] [--without-wine]" >&2; exit 2 ;;
+  esac
+done
+log() { echo "release: $*"; }
+
+# The tarball is made from the commit and everything else from the files:
+# they must be the same.
+if ! git diff --quiet HEAD --; then
+  log "the checkout has changes that are not committed; commit or stash them first"
+  exit 1
+fi
+
+# Everything that could leak the build machine's time, zone, language or
+# file modes into a download is fixed here.
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
+umask 022
+version=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+work=$root/build-release
+dist=$root/dist
+rm -rf "$dist" "$work"
+trap 'status=$?; [ $status -eq 0 ] || { rm -rf "$dist"; log "FAILED: no dist/ made"; }' EXIT
+mkdir -p "$work/dist"
+
+step() {  # NAME COMMAND...: runs the command and says how long it took
+  local name=$1 start=$SECONDS
+  shift
+  log "--- $name"
+  "$@"
+  log "--- $name: $((SECONDS - start)) s"
+}
+
+step "packages" scripts/install-deps.sh build test package windows release
+
+# The Debian package for this machine, checked with lintian (build-deb.sh).
+step "amd64 package" scripts/build-deb.sh "$work/deb-amd64" \
+  -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCHMARKS=OFF
+cp "$work/deb-amd64/velmora_${version}_amd64.deb" "$work/dist/"
+
+# The Windows program with its tests, then the installer and the zip.
+if [ $wine -eq 1 ]; then
+  step "Windows program and tests" scripts/test-windows.sh "$work/windows"
+  step "Windows installer and its check" scripts/test-installer.sh "$work/windows"
+else
+  step "Windows program" scripts/build-windows.sh "$work/windows"
+  step "Windows installer" cmake --build "$work/windows" --target windows_installer
+fi
+step "Windows zip" cmake --build "$work/windows" --target windows_zip
+cp "$work/windows/Velmora-$version-win64-setup.exe" "$work/windows/Velmora-$version-win64.zip" \
+   "$work/dist/"
+
+# The packages for arm64 and i386, cross-built and tested under qemu.
+for arch in arm64 i386; do
+  if [ $cross -eq 0 ]; then
+    log "velmora_${version}_$arch.deb left out (--without-cross)"
+  elif [ ! -e scripts/test-cross.sh ]; then
+    log "velmora_${version}_$arch.deb left out: this checkout has no scripts/test-cross.sh"
+  else
+    step "$arch package" scripts/test-cross.sh "$arch" "$work/deb-$arch"
+    cp "$work/deb-$arch/velmora_${version}_$arch.deb" "$work/dist/"
+  fi
+done
+
+# The source: the commit's tree under velmora-VERSION/, dated by the commit,
+# with fixed modes, compressed without gzip's name and time.
+git -c tar.umask=0022 archive --format=tar --prefix="velmora-$version/" HEAD |
+  gzip -9 -n >"$work/dist/velmora-$version.tar.gz"
+
+(cd "$work/dist" && sha256sum -- * >SHA256SUMS && sha256sum --quiet -c SHA256SUMS)
+mv "$work/dist" "$dist"
+log "dist/:"
+(cd "$dist" && ls -l && cat SHA256SUMS)
