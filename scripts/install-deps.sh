@@ -9,9 +9,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/debian-packages.sh"
 
 wanted=() architectures=()
-for spec in "$@"; do
-  group=${spec%%:*} arch=""
-  [ "$group" = "$spec" ] || arch=${spec#*:}
+for request in "$@"; do
+  group=${request%%:*} arch=""
+  [ "$group" = "$request" ] || arch=${request#*:}
   group=${group//-/_}
   var="PACKAGES_${group^^}[@]"
   for pkg in "${!var}"; do wanted+=("$pkg${arch:+:$arch}"); done

@@ -76,8 +76,6 @@ cp "$work/windows/Velmora-$version-win64-setup.exe" "$work/windows/Velmora-$vers
 for arch in arm64 i386; do
   if [ $cross -eq 0 ]; then
     log "velmora_${version}_$arch.deb left out (--without-cross)"
-  elif [ ! -e scripts/test-cross.sh ]; then
-    log "velmora_${version}_$arch.deb left out: this checkout has no scripts/test-cross.sh"
   else
     step "$arch package" scripts/test-cross.sh "$arch" "$work/deb-$arch"
     cp "$work/deb-$arch/velmora_${version}_$arch.deb" "$work/dist/"
