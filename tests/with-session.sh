@@ -22,7 +22,7 @@ trap 'exit 1' HUP INT TERM
 export VELMORA_SESSION="$session" HOME="$session/home" XDG_CACHE_HOME
 export XDG_CONFIG_HOME="$session/config" XDG_DATA_HOME="$session/data"
 export XDG_STATE_HOME="$session/state" XDG_RUNTIME_DIR="$session/runtime"
-unset DBUS_SESSION_BUS_PID DISPLAY WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER
+unset DBUS_SESSION_BUS_PID AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER
 
 # The session bus, on a socket in the runtime directory, as a desktop
 # session's login manager would give it.
