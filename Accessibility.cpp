@@ -1,5 +1,7 @@
 #include "Accessibility.h"
 
+#include "TraceResistance.h"
+
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
 #endif
@@ -13,6 +15,19 @@
 namespace velmora {
 
 namespace {
+
+// A unit as a screen reader should say it: speech synthesizers read the
+// symbols as letters ("em em", "mu m", "omega").
+wxString UnitInWords(const wxString& unit) {
+  static const struct {
+    const wchar_t* symbol;
+    const wchar_t* words;
+  } kUnits[] = {{L"mm", L"millimetres"}, {L"\u00B5m", L"micrometres"}, {L"\u03A9", L"ohms"}};
+  for (const auto& known : kUnits)
+    if (unit == known.symbol)
+      return known.words;
+  return unit;
+}
 
 // Puts each caption label right before its field among the frame's children,
 // and the units after the last control. Labels take no focus, so the
@@ -55,7 +70,7 @@ class CaptionedFieldAccessible : public wxAccessible {
   explicit CaptionedFieldAccessible(const CaptionedField& row)
       : wxAccessible(row.field),
         name_(row.caption->GetLabelText()),
-        description_(row.unit->GetLabelText()) {}
+        description_(UnitInWords(row.unit->GetLabelText())) {}
 
   wxAccStatus GetName(int childId, wxString* name) override {
     return Answer(childId, name_, name);
@@ -86,9 +101,27 @@ void DescribeToAtk(const CaptionedField& row) {
   AtkObject* caption = gtk_widget_get_accessible(row.caption->GetHandle());
   AtkObject* field = gtk_widget_get_accessible(row.field->GetHandle());
   atk_object_set_name(field, row.caption->GetLabelText().utf8_str());
-  atk_object_set_description(field, row.unit->GetLabelText().utf8_str());
+  atk_object_set_description(field, UnitInWords(row.unit->GetLabelText()).utf8_str());
   atk_object_add_relationship(caption, ATK_RELATION_LABEL_FOR, field);
   atk_object_add_relationship(field, ATK_RELATION_LABELLED_BY, caption);
+}
+
+// Orca, the GTK screen reader, presents a change of the description of the
+// object that has the focus, and only that: the focused object says the
+// message by taking it as its description for a moment. ATK tells nothing of
+// a description's first setting, so one the object does not have yet becomes
+// the empty text first.
+void SayThroughTheFocus(const wxString& message) {
+  wxWindow* focus = wxWindow::FindFocus();
+  if (!focus)
+    return;
+  AtkObject* focused = gtk_widget_get_accessible(focus->GetHandle());
+  const gchar* before = atk_object_get_description(focused);
+  const wxString kept = before ? wxString::FromUTF8(before) : wxString();
+  if (!before)
+    atk_object_set_description(focused, "");
+  atk_object_set_description(focused, message.utf8_str());
+  atk_object_set_description(focused, kept.utf8_str());
 }
 #endif
 
@@ -106,6 +139,24 @@ void NameFieldsForScreenReaders(wxWindow* frame, std::initializer_list<Captioned
 #ifdef __WXGTK__
   for (const CaptionedField& row : rows)
     DescribeToAtk(row);
+#endif
+}
+
+void ReadOutResult(wxTextCtrl* field) {
+  // The caret goes to the end of the text, where the field puts it when it
+  // gets the focus and selects its text: else Orca, moving there with the
+  // caret, would read only the text, not the field's name and unit.
+  field->SetInsertionPointEnd();
+#ifdef __WXGTK__
+  const wxString text = field->GetValue();
+  AtkObject* accessible = gtk_widget_get_accessible(field->GetHandle());
+  SayThroughTheFocus(text.ToStdWstring() == kErrorText
+                         ? text
+                         : text + " " + wxString::FromUTF8(atk_object_get_description(accessible)));
+#endif
+#if wxUSE_ACCESSIBILITY
+  // Windows screen readers learn of the new value of the field.
+  wxAccessible::NotifyEvent(wxACC_EVENT_OBJECT_VALUECHANGE, field, wxOBJID_CLIENT, wxACC_SELF);
 #endif
 }
 

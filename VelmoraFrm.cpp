@@ -230,6 +230,7 @@ void VelmoraFrm::WxButton1Click(wxCommandEvent& WXUNUSED(event)) {
   WxEdit4->SetValue(velmora::ResistanceText(WxEdit1->GetValue().ToStdWstring(),
                                             WxEdit2->GetValue().ToStdWstring(),
                                             WxEdit3->GetValue().ToStdWstring()));
+  velmora::ReadOutResult(WxEdit4);
 }
 
 void VelmoraFrm::WxButton2Click(wxCommandEvent& WXUNUSED(event)) {

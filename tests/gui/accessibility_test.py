@@ -20,10 +20,10 @@ del sys.argv[1:]
 # The rows of the form from top to bottom: the field's name, the caption that
 # names it, the caption's role, and the unit that describes the field.
 ROWS = [
-    ("Length", pyatspi.ROLE_LABEL, "mm"),
-    ("Width", pyatspi.ROLE_LABEL, "mm"),
-    ("Thickness", pyatspi.ROLE_LABEL, "\u00b5m"),
-    ("Resistance", pyatspi.ROLE_PUSH_BUTTON, "\u03a9"),
+    ("Length", pyatspi.ROLE_LABEL, "millimetres"),
+    ("Width", pyatspi.ROLE_LABEL, "millimetres"),
+    ("Thickness", pyatspi.ROLE_LABEL, "micrometres"),
+    ("Resistance", pyatspi.ROLE_PUSH_BUTTON, "ohms"),
 ]
 
 

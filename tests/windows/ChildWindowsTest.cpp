@@ -62,10 +62,10 @@ struct CaptionedField {
   const wchar_t* unit;
 };
 const CaptionedField kFields[] = {
-    {1001, 1005, L"Length", L"mm"},
-    {1002, 1007, L"Width", L"mm"},
-    {1003, 1009, L"Thickness", L"\u00B5m"},
-    {1004, 1011, L"Resistance", L"\u03A9"},
+    {1001, 1005, L"Length", L"millimetres"},
+    {1002, 1007, L"Width", L"millimetres"},
+    {1003, 1009, L"Thickness", L"micrometres"},
+    {1004, 1011, L"Resistance", L"ohms"},
 };
 
 class VelmoraProcess : public testing::Test {
