@@ -21,6 +21,14 @@ PACKAGES_TEST=(
   weston
 )
 
+# The screen reader test (CTest label "orca"): Orca itself, speaking through
+# speech-dispatcher and espeak-ng, and util-linux's unshare, which gives Orca
+# a PID namespace of its own. The accessibility bus and xdotool come with test.
+PACKAGES_ORCA=(
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+  util-linux
+)
+
 # Building and checking the Debian package: icons from the XPM picture, the
 # validators of the desktop entry and the metadata, the package linter, and
 # starting the installed program from its desktop entry.

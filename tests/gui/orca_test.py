@@ -1,0 +1,161 @@
+#!/usr/bin/python3
+"""The calculator as a blind user hears it: the screen reader Orca runs on the
+program's accessibility bus and this test walks through the window with the
+keyboard, as such a user would, and checks what Orca says at every stop. What
+Orca says is read from the "SPEECH OUTPUT:" lines of its debug log.
+Run it inside tests/with-orca.sh, which starts Orca and names its log.
+Usage: orca_test.py [EMULATOR...] PROGRAM"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+# The command that starts the program (behind an emulator in a cross build).
+COMMAND = sys.argv[1:] or ["build/velmora"]
+del sys.argv[1:]
+
+# The longest a single step may take to be spoken; an emulator is slow.
+STEP_TIMEOUT = 30.0
+
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\{|$)")
+
+
+class OrcaLog:
+    """Follows Orca's debug log from its current end on."""
+
+    def __init__(self, path):
+        self.file = open(path, encoding="utf-8", errors="replace")
+        self.file.seek(0, os.SEEK_END)
+        self.pending = ""
+
+    def lines(self, timeout):
+        """Yields each new line as Orca writes it, until timeout."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            chunk = self.file.readline()
+            if not chunk:
+                time.sleep(0.02)
+                continue
+            self.pending += chunk
+            if self.pending.endswith("\n"):
+                line, self.pending = self.pending, ""
+                yield line
+
+    def hear(self, count, until=None):
+        """What Orca says next, as far as count utterances and, if a pattern
+        is given, until Orca has logged a line that matches it."""
+        said, seen = [], until is None
+        for line in self.lines(STEP_TIMEOUT):
+            if until and until.search(line):
+                seen = True
+            if match := SPEECH.search(line):
+                said.append(match.group(1).strip())
+            if seen and len(said) >= count:
+                break
+        return said, seen
+
+
+def focus_on(accessible):
+    """Orca's line for a move of its focus to an object ("push button | Clear")."""
+    return re.compile(r"ORCA: Changing locusOfFocus from .* to \[" + re.escape(accessible) + r"\]\. ")
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+class SpokenWalk(unittest.TestCase):
+    def setUp(self):
+        self.log = OrcaLog(os.environ["VELMORA_ORCA_LOG"])
+        self.addCleanup(self.log.file.close)
+        # With no window manager the window under the pointer has the
+        # keyboard: the pointer leaves the middle of the screen, where the
+        # window appears, so that it has the focus first when it is given it.
+        xdotool("mousemove", "0", "0")
+        self.program = subprocess.Popen(COMMAND)
+        self.addCleanup(self.program.wait, 10)
+        self.addCleanup(self.program.terminate)
+        self.window = xdotool("search", "--sync", "--onlyvisible", "--name", "^Velmora$")
+        self.window = self.window.split()[0]
+
+    def step(self, what, keys, said, focus=None, until=None):
+        """Does one thing and checks that Orca says exactly said, in order,
+        once its focus has moved to focus, or it has logged a line like until."""
+        keys()
+        until = focus_on(focus) if focus else until
+        heard, seen = self.log.hear(len(said), until)
+        print(f"{what:<28} {' | '.join(heard)}", flush=True)
+        if until:
+            self.assertTrue(seen, f"{what}: Orca logged no {until.pattern!r}; it said {heard}")
+        self.assertEqual(heard, said, what)
+
+    def key(self, name):
+        return lambda: xdotool("key", "--clearmodifiers", name)
+
+    def type(self, text):
+        return lambda: xdotool("type", "--delay", "50", text)
+
+    def test_every_stop_says_name_and_unit_and_resistance_says_the_result(self):
+        tab = self.key("Tab")
+        space = self.key("space")
+        text, button = "text | ", "push button | "
+        self.step("start", lambda: xdotool("windowfocus", "--sync", self.window),
+                  ["Velmora frame.", "Length text.", "millimetres."], text + "Length")
+        for name, said in (("Width", ["Width text.", "millimetres."]),
+                           ("Thickness", ["Thickness text.", "micrometres."]),
+                           ("Resistance", ["Resistance push button."]),
+                           ("Resistance", ["Resistance text.", "ohms."]),
+                           ("Clear", ["Clear push button."]),
+                           ("About", ["About push button."]),
+                           ("Length", ["Length text.", "millimetres."])):
+            role = button if "push button" in said[0] else text
+            self.step(f"Tab to {name}", tab, ["tab"] + said, role + name)
+
+        self.step("type 15", self.type("15"), ["1", "5"])
+        self.step("Tab to Width", tab, ["tab", "Width text.", "millimetres."], text + "Width")
+        self.step("type 0.5", self.type("0.5"), ["0", "dot", "5"])
+        self.step("Tab to Thickness", tab, ["tab", "Thickness text.", "micrometres."],
+                  text + "Thickness")
+        self.step("type 35", self.type("35"), ["3", "5"])
+        self.step("Tab to Resistance", tab, ["tab", "Resistance push button."],
+                  button + "Resistance")
+        # The result is spoken where the focus is, and again for the same result.
+        self.step("Space", space, ["space", "0.014743 ohms"])
+        self.step("Space again", space, ["space", "0.014743 ohms"])
+        # The first visit to the result after a calculation names the field.
+        self.step("Tab to the result", tab,
+                  ["tab", "Resistance text.", "0.014743 selected.", "ohms."],
+                  text + "Resistance")
+        self.step("Tab to Clear", tab, ["tab", "Clear push button."], button + "Clear")
+        # Orca takes the emptied fields in before the focus moves on, as it
+        # would at a human's pace.
+        self.step("Space on Clear", space, ["space"],
+                  until=re.compile(r"Dequeued object:text-caret-moved \[text \| Resistance\]"))
+        self.step("Shift+Tab to the result", self.key("shift+Tab"),
+                  ["left shift", "Resistance text.", "ohms."], text + "Resistance")
+        # A click speaks the result too, here the error of the empty inputs.
+        # The button takes the focus as it is pressed, and Orca names it or
+        # not, as it sees the press or the focus first; the click is the
+        # release.
+        self.press_on_resistance()
+        self.log.hear(0, focus_on(button + "Resistance"))
+        xdotool("mouseup", "1")
+        heard, _ = self.log.hear(1, re.compile(r"SPEECH OUTPUT: 'Error'"))
+        print(f"{'click Resistance':<28} {' | '.join(heard)}", flush=True)
+        self.assertIn(heard, (["Error"], ["Resistance push button.", "Error"]))
+
+    def press_on_resistance(self):
+        """Presses the mouse button on the middle of the Resistance button, at
+        (8, 240) in the frame and 75 x 25 pixels large."""
+        geometry = dict(line.split("=") for line in
+                        xdotool("getwindowgeometry", "--shell", self.window).splitlines())
+        xdotool("mousemove", str(int(geometry["X"]) + 8 + 37),
+                str(int(geometry["Y"]) + 240 + 12), "mousedown", "1")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
