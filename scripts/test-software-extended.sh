@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-soft"
 
-"$root/scripts/install-deps.sh" build test
+"$root/scripts/install-deps.sh" build test orca
 cmake -S "$root" -B "$build" -DVELMORA_SOFTWARE_EXTENDED=ON -DVELMORA_BUILD_BENCHMARKS=OFF >/dev/null
 nice cmake --build "$build" -j2
 cd "$build"

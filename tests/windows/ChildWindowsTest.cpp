@@ -191,6 +191,48 @@ TEST_F(VelmoraProcess, ActiveAccessibilityNamesEachFieldAndGivesItsUnit) {
   CoUninitialize();
 }
 
+// The windows whose value changed (EVENT_OBJECT_VALUECHANGE of the window
+// itself), as a screen reader's event hook outside the program sees them.
+std::vector<HWND> valueChanged;
+
+void CALLBACK OnValueChange(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child,
+                            DWORD, DWORD) {
+  if (event == EVENT_OBJECT_VALUECHANGE && object == OBJID_CLIENT && child == CHILDID_SELF)
+    valueChanged.push_back(hwnd);
+}
+
+// Hands this thread's messages, the hook's events among them, on until the
+// result field's value change has come or 10 s have passed.
+bool ValueChangeCame(HWND field) {
+  for (int i = 0; i < 200; ++i) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessageW(&message);
+    for (HWND changed : valueChanged)
+      if (changed == field)
+        return true;
+    Sleep(50);
+  }
+  return false;
+}
+
+TEST_F(VelmoraProcess, ResistanceTellsScreenReadersOfTheNewResultEveryTime) {
+  const HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, OnValueChange,
+                      process_.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  const HWND result = GetDlgItem(frame_, 1004);
+  // Empty fields give "Error" both times: the second press leaves the text
+  // as it is and is told all the same.
+  for (int press = 1; press <= 2; ++press) {
+    valueChanged.clear();
+    SendMessageW(GetDlgItem(frame_, 1011), BM_CLICK, 0, 0);
+    EXPECT_TRUE(ValueChangeCame(result)) << "press " << press;
+    EXPECT_EQ(TextOf(result), L"Error");
+  }
+  UnhookWinEvent(hook);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
