@@ -144,8 +144,10 @@ void NameFieldsForScreenReaders(wxWindow* frame, std::initializer_list<Captioned
 
 void ReadOutResult(wxTextCtrl* field) {
   // The caret goes to the end of the text, where the field puts it when it
-  // gets the focus and selects its text: else Orca, moving there with the
-  // caret, would read only the text, not the field's name and unit.
+  // gets the focus and selects its text, so that the focus moves no caret.
+  // GTK tells of a new focus twice; Orca drops the first as a duplicate, and
+  // a caret move reported between the two would take Orca to the field
+  // without naming it: it would read only "0.014743 selected".
   field->SetInsertionPointEnd();
 #ifdef __WXGTK__
   const wxString text = field->GetValue();
