@@ -201,6 +201,14 @@ void CALLBACK OnValueChange(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, 
     valueChanged.push_back(hwnd);
 }
 
+// A field's text as its window answers it: GetWindowText does not ask a
+// window of another process.
+std::wstring FieldText(HWND field) {
+  wchar_t text[256] = L"";
+  SendMessageW(field, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
 // Hands this thread's messages, the hook's events among them, on until the
 // result field's value change has come or 10 s have passed.
 bool ValueChangeCame(HWND field) {
@@ -228,7 +236,7 @@ TEST_F(VelmoraProcess, ResistanceTellsScreenReadersOfTheNewResultEveryTime) {
     valueChanged.clear();
     SendMessageW(GetDlgItem(frame_, 1011), BM_CLICK, 0, 0);
     EXPECT_TRUE(ValueChangeCame(result)) << "press " << press;
-    EXPECT_EQ(TextOf(result), L"Error");
+    EXPECT_EQ(FieldText(result), L"Error");
   }
   UnhookWinEvent(hook);
 }
