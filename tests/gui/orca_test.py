@@ -60,7 +60,8 @@ class OrcaLog:
 
 def focus_on(accessible):
     """Orca's line for a move of its focus to an object ("push button | Clear")."""
-    return re.compile(r"ORCA: Changing locusOfFocus from .* to \[" + re.escape(accessible) + r"\]\. ")
+    return re.compile(r"ORCA: Changing locusOfFocus from .* to \[" + re.escape(accessible)
+                      + r"\]\. ")
 
 
 def xdotool(*args):
@@ -73,8 +74,9 @@ class SpokenWalk(unittest.TestCase):
         self.log = OrcaLog(os.environ["VELMORA_ORCA_LOG"])
         self.addCleanup(self.log.file.close)
         # With no window manager the window under the pointer has the
-        # keyboard: the pointer leaves the middle of the screen, where the
-        # window appears, so that it has the focus first when it is given it.
+        # keyboard. The pointer leaves the middle of the screen, where the
+        # window appears, so that the window gets the focus once, when the
+        # test gives it.
         xdotool("mousemove", "0", "0")
         self.program = subprocess.Popen(COMMAND)
         self.addCleanup(self.program.wait, 10)
@@ -105,15 +107,15 @@ class SpokenWalk(unittest.TestCase):
         text, button = "text | ", "push button | "
         self.step("start", lambda: xdotool("windowfocus", "--sync", self.window),
                   ["Velmora frame.", "Length text.", "millimetres."], text + "Length")
-        for name, said in (("Width", ["Width text.", "millimetres."]),
-                           ("Thickness", ["Thickness text.", "micrometres."]),
-                           ("Resistance", ["Resistance push button."]),
-                           ("Resistance", ["Resistance text.", "ohms."]),
-                           ("Clear", ["Clear push button."]),
-                           ("About", ["About push button."]),
-                           ("Length", ["Length text.", "millimetres."])):
-            role = button if "push button" in said[0] else text
-            self.step(f"Tab to {name}", tab, ["tab"] + said, role + name)
+        for what, focus, said in (
+                ("Width", text + "Width", ["Width text.", "millimetres."]),
+                ("Thickness", text + "Thickness", ["Thickness text.", "micrometres."]),
+                ("Resistance", button + "Resistance", ["Resistance push button."]),
+                ("the result", text + "Resistance", ["Resistance text.", "ohms."]),
+                ("Clear", button + "Clear", ["Clear push button."]),
+                ("About", button + "About", ["About push button."]),
+                ("Length", text + "Length", ["Length text.", "millimetres."])):
+            self.step(f"Tab to {what}", tab, ["tab"] + said, focus)
 
         self.step("type 15", self.type("15"), ["1", "5"])
         self.step("Tab to Width", tab, ["tab", "Width text.", "millimetres."], text + "Width")
