@@ -123,6 +123,22 @@ void SayThroughTheFocus(const wxString& message) {
   atk_object_set_description(focused, message.utf8_str());
   atk_object_set_description(focused, kept.utf8_str());
 }
+
+// GTK tells of a new focus twice, and Orca drops the first as a duplicate.
+// A field that gets the focus selects its text and puts the caret at its end;
+// reported between the two, that caret move takes Orca to the field without
+// naming it, and it reads only "0.014743 selected". With the caret at the end
+// already, the focus moves no caret. A text wider than the field would then
+// show its end instead of its beginning: such a text keeps its caret.
+void PutCaretWhereTheFocusWill(wxTextCtrl* field) {
+  GtkEntry* entry = GTK_ENTRY(field->GetHandle());
+  GdkRectangle area;
+  gtk_entry_get_text_area(entry, &area);
+  int width = 0;
+  pango_layout_get_pixel_size(gtk_entry_get_layout(entry), &width, nullptr);
+  if (width <= area.width)
+    field->SetInsertionPointEnd();
+}
 #endif
 
 }  // namespace
@@ -143,13 +159,8 @@ void NameFieldsForScreenReaders(wxWindow* frame, std::initializer_list<Captioned
 }
 
 void ReadOutResult(wxTextCtrl* field) {
-  // The caret goes to the end of the text, where the field puts it when it
-  // gets the focus and selects its text, so that the focus moves no caret.
-  // GTK tells of a new focus twice; Orca drops the first as a duplicate, and
-  // a caret move reported between the two would take Orca to the field
-  // without naming it: it would read only "0.014743 selected".
-  field->SetInsertionPointEnd();
 #ifdef __WXGTK__
+  PutCaretWhereTheFocusWill(field);
   const wxString text = field->GetValue();
   AtkObject* accessible = gtk_widget_get_accessible(field->GetHandle());
   SayThroughTheFocus(text.ToStdWstring() == kErrorText
