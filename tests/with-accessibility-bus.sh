@@ -1,12 +1,11 @@
 #!/bin/sh
 # Runs a command where programs publish their accessible tree as they do for a
-# screen reader: inside a private X server (with-xvfb.sh) and a private D-Bus
-# session that has its own accessibility bus (AT-SPI), with GTK's bridge to
-# that bus switched on.
+# screen reader: inside a private X server and desktop session (with-xvfb.sh),
+# whose session bus gets an accessibility bus (AT-SPI) of its own, with GTK's
+# bridge to that bus switched on.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 [ -n "${VELMORA_XVFB:-}" ] || exec "$here/with-xvfb.sh" "$0" "$@"
-[ -n "${VELMORA_A11Y_BUS:-}" ] || VELMORA_A11Y_BUS=1 exec dbus-run-session -- "$0" "$@"
 unset NO_AT_BRIDGE
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 launcher=$!

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Runs a command inside a private X server that lives as long as the command.
+# Runs a command inside a private X server that lives as long as the command,
+# in a private desktop session (with-session.sh) unless it already runs in one.
 # VELMORA_XVFB is set inside, so that a script can tell it already runs there.
 #
 # Two settings make it a desktop rather than a bare X server:
@@ -9,6 +10,8 @@
 # The server is started with -noreset: it would forget its resources when the
 # last client disconnects.
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+[ -n "${VELMORA_SESSION:-}" ] || exec "$here/with-session.sh" "$0" "$@"
 displayfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$displayfile" 2>/dev/null &
 xvfb=$!

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The README's test command as a newcomer's machine runs it: an environment
+# with nothing but a plain PATH, a fresh empty home, no display and a session
+# bus address where no bus is. Whatever the suite would borrow from the
+# caller's session fails here. Afterwards the home may hold caches, nothing
+# else.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$home" \
+       DBUS_SESSION_BUS_ADDRESS="unix:path=$home/no-bus-here" \
+       scripts/test.sh
+left=$(cd "$home" && find . -mindepth 1 -maxdepth 1 ! -name .cache)
+if [ -n "$left" ]; then
+  echo "The tests left this in their home, besides .cache:" >&2
+  echo "$left" >&2
+  exit 1
+fi
+echo "The suite passed in a scrubbed environment and left only caches in its home."

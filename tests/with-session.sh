@@ -1,0 +1,40 @@
+#!/bin/sh
+# Runs a command in a private desktop session that lives as long as the
+# command: its own home and settings directories, its own runtime directory
+# and its own D-Bus session bus. Window managers, compositors and settings
+# daemons find everything they look for there, and nothing of the caller's
+# session, bus or home is read or written. Caches are the one thing shared:
+# XDG_CACHE_HOME stays the caller's, so that fonts and the Windows toolkit's
+# Wine prefix are not made again for every test.
+# VELMORA_SESSION is set inside to the session's directory; a wrapper that
+# finds it set runs its command in the session it is already in.
+set -eu
+[ -z "${VELMORA_SESSION:-}" ] || exec "$@"
+
+: "${XDG_CACHE_HOME:=${HOME:-/nonexistent}/.cache}"
+session=$(mktemp -d "${TMPDIR:-/tmp}/velmora-session.XXXXXX")
+chmod 700 "$session"
+mkdir -m 700 "$session/home" "$session/config" "$session/data" "$session/state" "$session/runtime"
+bus=""
+trap 'kill $bus 2>/dev/null || true; rm -rf "$session"' EXIT
+trap 'exit 1' HUP INT TERM
+
+export VELMORA_SESSION="$session" HOME="$session/home" XDG_CACHE_HOME
+export XDG_CONFIG_HOME="$session/config" XDG_DATA_HOME="$session/data"
+export XDG_STATE_HOME="$session/state" XDG_RUNTIME_DIR="$session/runtime"
+unset DBUS_SESSION_BUS_PID AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER
+
+# The session bus, on a socket in the runtime directory, as a desktop
+# session's login manager would give it.
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" \
+            --print-address=3 3>"$session/bus-address" &
+bus=$!
+i=0
+until [ -s "$session/bus-address" ]; do
+  i=$((i + 1))
+  [ $i -le 100 ] || { echo "the session bus did not start" >&2; exit 1; }
+  sleep 0.05
+done
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$session/bus-address")
+export DBUS_SESSION_BUS_ADDRESS
+"$@"
