@@ -1,4 +1,4 @@
-// The calculator as a Wayland client (run by with-weston.sh). A Wayland
+// The calculator as a Wayland client (run by with-wayland.sh). A Wayland
 // compositor takes no input from other programs, so the steps go through
 // GTK's own signals on the controls: text inserted at the cursor as typing
 // does, buttons activated as Space does, the close request as the
