@@ -21,6 +21,16 @@ PACKAGES_TEST=(
   weston
 )
 
+# GNOME's and KDE's window managers, on X11 and as Wayland compositors, for
+# the tests labelled gnome-kde (scripts/test-gnome-kde.sh): mutter, KWin for
+# each, and Breeze, KWin's title bar, without which it draws and reports no
+# frame. The tests talk to them over D-Bus from Python.
+PACKAGES_GNOME_KDE=(
+  mutter
+  kwin-x11 kwin-wayland kwin-style-breeze
+  python3-gi
+)
+
 # Building and checking the Debian package: icons from the XPM picture, the
 # validators of the desktop entry and the metadata, the package linter, and
 # starting the installed program from its desktop entry.
