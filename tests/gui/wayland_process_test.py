@@ -62,7 +62,8 @@ def close_with_kwin(bus, attempt):
                      '    window.closeWindow();\n')
     try:
         dbus_call(bus, "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "loadScript",
-                  GLib.Variant("(ss)", (script.name, f"velmora-close-{attempt}")))
+                  GLib.Variant.new_tuple(GLib.Variant.new_string(script.name),
+                                         GLib.Variant.new_string(f"velmora-close-{attempt}")))
         dbus_call(bus, "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "start")
     finally:
         os.unlink(script.name)
