@@ -224,14 +224,14 @@ void VelmoraFrm::OnShow(wxShowEvent& event) {
 
 #ifdef __WXGTK__
 // The toolkit counts the window manager's frame in the window's size only
-// where it has learnt the frame before showing the window, from the window
-// manager's answer to _NET_REQUEST_FRAME_EXTENTS. KWin does not answer that
-// request, and learnt later the frame stays uncounted: the toolkit keeps the
-// client area and the frame grows the window by the title bar. The sizes the
-// frame gets and sets count it all the same, so that its outer size is the
-// form's wherever the window manager draws the frame. The frame is read
-// from the window's property when it is shown and when the property changes,
-// not each time the size is asked for.
+// where the window manager answers _NET_REQUEST_FRAME_EXTENTS, its question
+// before the window is shown. KWin does not list that request, so the
+// toolkit never counts its frame: it keeps the client area and the title bar
+// makes the whole window taller. The sizes this frame gets and sets count the
+// frame all the same, so that its outer size is the form's wherever the
+// window manager draws one. The frame is read from the window's property when
+// the window is shown and when the property changes, not each time the size
+// is asked for.
 wxSize VelmoraFrm::UncountedFrame() const {
   // The frame's top, one side and bottom, as the window manager reports them
   // (-1 on Wayland, or before it has); the toolkit takes both sides alike.
@@ -259,9 +259,11 @@ void VelmoraFrm::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
                      height < 0 ? height : height - uncountedFrame.y, sizeFlags);
 }
 
-// The first report of the frame after the window was shown: the frame
-// changes the window's size, and with it its centre, so the window is placed
-// again, once, by the same two steps.
+// The first report of the frame after the window was shown (KWin, and
+// fluxbox, whose answer to the toolkit's question comes before its frame):
+// the frame has grown a window placed without it and moved its centre, so the
+// window is placed again, once, by the same two steps. Later reports change
+// nothing but the frame's count.
 void VelmoraFrm::OnFrameReported() {
   uncountedFrame = UncountedFrame();
   if (!placeWhenFramed)
