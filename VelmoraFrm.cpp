@@ -260,7 +260,7 @@ void VelmoraFrm::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
 }
 
 // The first report of the frame after the window was shown (KWin, and
-// fluxbox, whose answer to the toolkit's question comes before its frame):
+// fluxbox, which reports its frame only once the toolkit has shown the window):
 // the frame has grown a window placed without it and moved its centre, so the
 // window is placed again, once, by the same two steps. Later reports change
 // nothing but the frame's count.
