@@ -5,6 +5,7 @@
 
 class VelmoraFrmApp : public wxApp {
  public:
+  VelmoraFrmApp();
   bool OnInit() override;
   int OnExit() override;
 };

@@ -8,6 +8,7 @@
 #include <wx/font.h>
 #include <wx/generic/aboutdlgg.h>
 #include <wx/icon.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include "Velmora.xpm"
@@ -43,6 +44,19 @@ wxFont ControlFont() {
 VelmoraFrm::VelmoraFrm(wxWindow* parent, wxWindowID id, const wxString& title,
                        const wxPoint& pos, const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style) {
+#ifdef __WXGTK__
+  // The window manager reports its frame in a property of the window,
+  // _NET_FRAME_EXTENTS; the toolkit reads it as it arrives, and this runs
+  // after it.
+  g_signal_connect_after(GetHandle(), "property-notify-event",
+                         G_CALLBACK(+[](GtkWidget*, GdkEventProperty* property, VelmoraFrm* frame) {
+                           if (property->state == GDK_PROPERTY_NEW_VALUE &&
+                               property->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"))
+                             frame->OnFrameReported();
+                           return FALSE;
+                         }),
+                         this);
+#endif
   CreateGUIControls();
 }
 
@@ -198,10 +212,66 @@ void VelmoraFrm::OnClose(wxCloseEvent& WXUNUSED(event)) { Destroy(); }
 // is, so the detour over (8, 8) matters); where nothing was lost this
 // changes nothing.
 void VelmoraFrm::OnShow(wxShowEvent& event) {
-  if (event.IsShown())
+  if (event.IsShown()) {
+#ifdef __WXGTK__
+    uncountedFrame = UncountedFrame();
+    placeWhenFramed = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, this) < 0;
+#endif
     PlaceOnScreen();
+  }
   event.Skip();
 }
+
+#ifdef __WXGTK__
+// The toolkit counts the window manager's frame in the window's size only
+// where the window manager answers _NET_REQUEST_FRAME_EXTENTS, its question
+// before the window is shown. KWin does not list that request, so the
+// toolkit never counts its frame: it keeps the client area and the title bar
+// makes the whole window taller. The sizes this frame gets and sets count the
+// frame all the same, so that its outer size is the form's wherever the
+// window manager draws one. The frame is read from the window's property when
+// the window is shown and when the property changes, not each time the size
+// is asked for.
+wxSize VelmoraFrm::UncountedFrame() const {
+  // The frame's top, one side and bottom, as the window manager reports them
+  // (-1 on Wayland, or before it has); the toolkit takes both sides alike.
+  const int top = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, this);
+  const int side = wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_X, this);
+  const int bottom = wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_Y, this);
+  if (top < 0 || side < 0 || bottom < 0)
+    return wxSize();
+  int width, height;
+  wxFrame::DoGetSize(&width, &height);
+  const wxSize counted = wxSize(width, height) - GetClientSize();
+  return wxSize(std::max(0, 2 * side - counted.x), std::max(0, top + bottom - counted.y));
+}
+
+void VelmoraFrm::DoGetSize(int* width, int* height) const {
+  wxFrame::DoGetSize(width, height);
+  if (width)
+    *width += uncountedFrame.x;
+  if (height)
+    *height += uncountedFrame.y;
+}
+
+void VelmoraFrm::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+  wxFrame::DoSetSize(x, y, width < 0 ? width : width - uncountedFrame.x,
+                     height < 0 ? height : height - uncountedFrame.y, sizeFlags);
+}
+
+// The first report of the frame after the window was shown (KWin, and
+// fluxbox, which reports its frame only once the toolkit has shown the window):
+// the frame has grown a window placed without it and moved its centre, so the
+// window is placed again, once, by the same two steps. Later reports change
+// nothing but the frame's count.
+void VelmoraFrm::OnFrameReported() {
+  uncountedFrame = UncountedFrame();
+  if (!placeWhenFramed)
+    return;
+  placeWhenFramed = false;
+  PlaceOnScreen();
+}
+#endif
 
 // Tab and Shift+Tab move the focus along the tab order, round and round. The
 // controls sit on the frame itself, without a panel: GTK moves the focus for

@@ -58,6 +58,18 @@ class VelmoraFrm : public wxFrame {
   wxPoint Scaled(const wxPoint& pixels) const;
   wxSize Scaled(const wxSize& pixels) const;
   void PlaceOnScreen();
+#ifdef __WXGTK__
+  // The window's size with the whole frame that the window manager draws
+  // around it: see UncountedFrame.
+  void DoGetSize(int* width, int* height) const override;
+  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+  wxSize UncountedFrame() const;
+  void OnFrameReported();
+  wxSize uncountedFrame;
+  // Shown before the window manager reported its frame: placed again once
+  // it does.
+  bool placeWhenFramed = false;
+#endif
   void OnClose(wxCloseEvent& event);
   void OnShow(wxShowEvent& event);
   void OnDPIChanged(wxDPIChangedEvent& event);

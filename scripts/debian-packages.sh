@@ -21,6 +21,16 @@ PACKAGES_TEST=(
   weston
 )
 
+# GNOME's and KDE's window managers, on X11 and as Wayland compositors, for
+# the tests labelled gnome-kde (scripts/test-gnome-kde.sh): mutter, KWin for
+# each, and Breeze, KWin's title bar, without which it draws and reports no
+# frame. The tests talk to them over D-Bus from Python.
+PACKAGES_GNOME_KDE=(
+  mutter
+  kwin-x11 kwin-wayland kwin-style-breeze
+  python3-gi
+)
+
 # The screen reader test (CTest label "orca"): Orca itself, speaking through
 # speech-dispatcher and espeak-ng, and util-linux's unshare, which gives Orca
 # a PID namespace of its own. The accessibility bus and xdotool come with test.

@@ -2,7 +2,8 @@
 # Builds Velmora for Linux on another processor with Debian's cross compiler
 # and the target's multiarch packages, builds and checks the target's Debian
 # package, BUILD_DIR/velmora_1.1_ARCH.deb, and runs the whole test suite under
-# qemu-user (the window and process tests included, in a private Xvfb).
+# qemu-user (the window and process tests included, in a private Xvfb; those
+# under GNOME's and KDE's window managers are the native stage's alone).
 # Installs what is missing first: the architecture in dpkg, the target's
 # development packages, the cross compiler and qemu-user.
 # Usage: scripts/test-cross.sh arm64|i386 [BUILD_DIR]   (default build-ARCH)
@@ -19,4 +20,4 @@ build=$(realpath -m "${2:-$root/build-$arch}")
 "$root/scripts/install-deps.sh" cross "compiler-$arch" "target:$arch"
 "$root/scripts/build-deb.sh" "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
   -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCHMARKS=OFF
-nice ctest --test-dir "$build" --output-on-failure -j2
+nice ctest --test-dir "$build" --output-on-failure -j2 -LE gnome-kde

@@ -19,4 +19,5 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 # All but the check that the Debian package's program holds no build path:
 # an instrumented program carries its source paths for the sanitizers' reports.
-nice ctest --output-on-failure -E '^packaging_deb$'
+# The tests under GNOME's and KDE's window managers have their own stage.
+nice ctest --output-on-failure -E '^packaging_deb$' -LE gnome-kde

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program with the portable extended arithmetic in place of the
 # x87 hardware (VELMORA_SOFTWARE_EXTENDED=ON) in build-soft/ and runs the whole
-# test suite there. Usage: scripts/test-software-extended.sh
+# test suite there, but for the tests under GNOME's and KDE's window managers. Usage: scripts/test-software-extended.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-soft"
@@ -10,4 +10,4 @@ build="$root/build-soft"
 cmake -S "$root" -B "$build" -DVELMORA_SOFTWARE_EXTENDED=ON -DVELMORA_BUILD_BENCHMARKS=OFF >/dev/null
 nice cmake --build "$build" -j2
 cd "$build"
-nice ctest --output-on-failure
+nice ctest --output-on-failure -LE gnome-kde

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Velmora and its tests in build/ and runs
-# every test; the window tests start their own X server.
+# every test; the window tests start their own X server. The tests under
+# GNOME's and KDE's window managers (label gnome-kde) need large packages of
+# their own and have a command of their own, scripts/test-gnome-kde.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build test package orca
 cmake -S . -B build -DVELMORA_BUILD_TESTS=ON
 cmake --build build -j2
-ctest --test-dir build --output-on-failure -j2
+ctest --test-dir build --output-on-failure -j2 -LE gnome-kde

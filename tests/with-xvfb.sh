@@ -6,7 +6,9 @@
 # Two settings make it a desktop rather than a bare X server:
 #   VELMORA_XFT_DPI=144   the font resolution (the X resource Xft.dpi) that
 #                         large-text settings give
-#   VELMORA_WM=openbox    a window manager, started and waited for
+#   VELMORA_WM=openbox    a window manager, started and waited for: openbox,
+#                         fluxbox, icewm, xfwm4, metacity, mutter (GNOME's)
+#                         or kwin_x11 (KDE's)
 # The server is started with -noreset: it would forget its resources when the
 # last client disconnects.
 set -eu
@@ -35,6 +37,11 @@ if [ -n "${VELMORA_WM:-}" ]; then
   case $VELMORA_WM in
     xfwm4) xfwm4 --compositor=off >/dev/null 2>&1 & ;;
     metacity) metacity --replace >/dev/null 2>&1 & ;;
+    mutter) mutter --x11 --replace >/dev/null 2>&1 & ;;
+    # KWin asks the session bus to start its shortcut service, which needs
+    # the display.
+    kwin_x11) dbus-update-activation-environment DISPLAY
+              kwin_x11 --replace >/dev/null 2>&1 & ;;
     *) "$VELMORA_WM" >/dev/null 2>&1 & ;;
   esac
   wm=$!

@@ -1,7 +1,8 @@
 // The program under a real window manager (VELMORA_WM, started by
 // with-xvfb.sh), as the window manager shows it: the whole window, frame
 // included, centred on the work area, of fixed size, and closed by its close
-// box. VELMORA_XFT_DPI sets the font resolution as well.
+// box, and matched to its desktop entry. VELMORA_XFT_DPI sets the font
+// resolution as well.
 #include "ProgramProcess.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -76,6 +78,15 @@ Placement PlacementOf(Display* display, Window client) {
   return p;
 }
 
+// The value of a key of the desktop entry, as the menus read it.
+std::string EntryValue(const std::string& key) {
+  std::istringstream entry(ReadFile(VELMORA_DESKTOP_ENTRY));
+  for (std::string line; std::getline(entry, line);)
+    if (line.rfind(key + "=", 0) == 0)
+      return line.substr(key.size() + 1);
+  return "";
+}
+
 int Scaled(int pixels) {
   const char* dpi = std::getenv("VELMORA_XFT_DPI");
   return int(std::lround(pixels * (dpi ? std::atoi(dpi) : 96) / 96.0));
@@ -120,6 +131,25 @@ TEST_F(ProgramProcess, StandsCentredUnderTheWindowManagerAndKeepsItsSize) {
   // The whole window is the form's size, give or take the frame.
   EXPECT_LE(std::abs(outer.width - Scaled(320)), e[0] + e[1] + 6);
   EXPECT_LE(std::abs(outer.height - Scaled(320)), e[2] + e[3] + 6);
+  // Exactly so, to the pixel, wherever the toolkit learns the frame in full:
+  // under openbox and icewm it takes a first, wrong report of the frame for
+  // the truth, and the whole window stays a few pixels short.
+  const std::set<std::string> shortWindow = {"openbox", "icewm"};
+  if (!shortWindow.count(std::getenv("VELMORA_WM"))) {
+    EXPECT_EQ(outer.width, Scaled(320));
+    EXPECT_EQ(outer.height, Scaled(320));
+    EXPECT_LE(std::abs(dx), 1.0);
+    EXPECT_LE(std::abs(dy), 1.0);
+  }
+
+  // The desktop finds the window's entry, and with it the icon for the
+  // panel, by the first part of its class, the entry's StartupWMClass.
+  XClassHint classHint{};
+  ASSERT_TRUE(XGetClassHint(display_, windows[0], &classHint));
+  EXPECT_EQ(std::string(classHint.res_name), EntryValue("StartupWMClass"));
+  std::printf("WM_CLASS \"%s\", \"%s\"\n", classHint.res_name, classHint.res_class);
+  XFree(classHint.res_name);
+  XFree(classHint.res_class);
 
   // The size hints tell the window manager that the size is fixed.
   XSizeHints hints{};

@@ -1,4 +1,4 @@
-// The calculator as a Wayland client (run by with-weston.sh). A Wayland
+// The calculator as a Wayland client (run by with-wayland.sh). A Wayland
 // compositor takes no input from other programs, so the steps go through
 // GTK's own signals on the controls: text inserted at the cursor as typing
 // does, buttons activated as Space does, the close request as the
@@ -8,10 +8,13 @@
 #include <gdk/gdkwayland.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <wx/filename.h>
 #include <wx/generic/aboutdlgg.h>
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -39,6 +42,22 @@ TEST_F(WindowTest, RunsOnWaylandWithOneWindowTitledVelmora) {
   EXPECT_EQ(form.GetSize(), wxSize(320, 320));
   for (wxWindow* control : frame_->GetChildren())
     EXPECT_TRUE(form.Contains(control->GetRect())) << control->GetName() << " is cut off";
+
+  // The window as GTK draws it, with the title bar where GTK draws that, is
+  // kept for a look: a compositor takes no screenshot for other programs.
+  Settle(200);
+  GtkWidget* window = frame_->GetHandle();
+  cairo_surface_t* picture = cairo_image_surface_create(
+      CAIRO_FORMAT_ARGB32, gtk_widget_get_allocated_width(window), gtk_widget_get_allocated_height(window));
+  cairo_t* painter = cairo_create(picture);
+  gtk_widget_draw(window, painter);
+  cairo_destroy(painter);
+  const char* compositor = std::getenv("VELMORA_COMPOSITOR");
+  wxFileName file(wxString::Format("velmora-wayland-%s.png", compositor ? compositor : "weston"));
+  file.MakeAbsolute();
+  EXPECT_EQ(cairo_surface_write_to_png(picture, file.GetFullPath().utf8_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(picture);
+  std::printf("screenshot: %s\n", file.GetFullPath().utf8_str().data());
 }
 
 TEST_F(WindowTest, ComputesOnWayland) {

@@ -75,9 +75,11 @@ class ScreenReaderView(unittest.TestCase):
         cls.program = subprocess.Popen(COMMAND)
         desktop = pyatspi.Registry.getDesktop(0)
 
+        # GTK names the application after the program name, which is the
+        # program's name on the desktop, its desktop entry's.
         def frame():
             for app in desktop:
-                if app is not None and app.name == "velmora":
+                if app is not None and app.name == "org.velmora.Velmora":
                     for window in app:
                         if window is not None and window.name == "Velmora":
                             return window

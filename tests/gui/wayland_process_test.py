@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""The program as a Wayland client, started as a user starts it, under the
+compositor that tests/with-wayland.sh runs (VELMORA_COMPOSITOR: mutter or
+kwin): its window's app id is the name of the program's desktop entry, by
+which the compositor finds the entry and its icon, and the compositor's close
+(Alt+F4 under mutter, a KWin script closing the window under KWin) ends the
+program with status 0. The client's side of the protocol is read from the
+log that WAYLAND_DEBUG=client makes the program write.
+Usage: wayland_process_test.py DESKTOP_ENTRY [EMULATOR...] PROGRAM"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from gi.repository import Gio, GLib
+
+ENTRY = sys.argv[1]
+COMMAND = sys.argv[2:]
+del sys.argv[1:]
+COMPOSITOR = os.environ.get("VELMORA_COMPOSITOR", "weston")
+
+
+def wait_for(condition, timeout=10.0):
+    """Polls until condition() gives a true value, and returns that value."""
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() > end:
+            return value
+        time.sleep(0.05)
+
+
+def dbus_call(bus, name, path, interface, method, args=None):
+    return bus.call_sync(name, path, interface, method, args, None,
+                         Gio.DBusCallFlags.NONE, 5000, None).unpack()
+
+
+def close_with_mutter(bus, attempt):
+    """Alt+F4, mutter's close key, typed on a virtual keyboard of its
+    remote desktop interface (the session lives as long as this connection)."""
+    remote = "org.gnome.Mutter.RemoteDesktop"
+    (session,) = dbus_call(bus, remote, "/org/gnome/Mutter/RemoteDesktop", remote,
+                           "CreateSession")
+    dbus_call(bus, remote, session, remote + ".Session", "Start")
+    alt, f4 = 0xFFE9, 0xFFC1
+    for keysym, pressed in ((alt, True), (f4, True), (f4, False), (alt, False)):
+        dbus_call(bus, remote, session, remote + ".Session", "NotifyKeyboardKeysym",
+                  GLib.Variant("(ub)", (keysym, pressed)))
+    dbus_call(bus, remote, session, remote + ".Session", "Stop")
+
+
+def close_with_kwin(bus, attempt):
+    """A KWin script that closes the window titled Velmora, as its close
+    button does."""
+    with tempfile.NamedTemporaryFile("w", suffix=".js", delete=False) as script:
+        script.write('for (const window of workspace.clientList())\n'
+                     '  if (window.caption === "Velmora")\n'
+                     '    window.closeWindow();\n')
+    try:
+        dbus_call(bus, "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "loadScript",
+                  GLib.Variant.new_tuple(GLib.Variant.new_string(script.name),
+                                         GLib.Variant.new_string(f"velmora-close-{attempt}")))
+        dbus_call(bus, "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "start")
+    finally:
+        os.unlink(script.name)
+
+
+CLOSE = {"mutter": close_with_mutter, "kwin": close_with_kwin}
+
+
+class WaylandProcessTest(unittest.TestCase):
+    def test_app_id_is_the_entry_and_the_compositors_close_ends_it(self):
+        self.assertIn(COMPOSITOR, CLOSE, "runs under mutter or kwin")
+        app_id = os.path.basename(ENTRY).removesuffix(".desktop")
+        with tempfile.TemporaryFile("w+") as log:
+            program = subprocess.Popen(COMMAND, stderr=log,
+                                       env=dict(os.environ, WAYLAND_DEBUG="client"))
+            try:
+                def protocol():
+                    log.seek(0)
+                    return log.read()
+                # The window is on screen once the compositor has given it a
+                # size and a state (active).
+                shown = r"xdg_toplevel@\d+\.configure\([1-9]\d*, [1-9]\d*, array\[[1-9]"
+                self.assertTrue(wait_for(lambda: re.search(shown, protocol())),
+                                "the compositor never showed the window")
+                requested = re.findall(r'-> xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)',
+                                       protocol())
+                self.assertEqual(requested, [app_id])
+
+                # The compositor may list the window a moment after showing
+                # it: closed again until the program ends, as a user would.
+                bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+                for attempt in range(20):
+                    CLOSE[COMPOSITOR](bus, attempt)
+                    if wait_for(lambda: program.poll() is not None, 0.5):
+                        break
+                self.assertEqual(program.wait(5), 0)
+                self.assertRegex(protocol(), r"xdg_toplevel@\d+\.close\(\)",
+                                 "the compositor sent no close")
+            finally:
+                if program.poll() is None:
+                    program.kill()
+                    program.wait()
+
+
+if __name__ == "__main__":
+    unittest.main()
