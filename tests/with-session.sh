@@ -10,6 +10,7 @@
 # finds it set runs its command in the session it is already in.
 set -eu
 [ -z "${VELMORA_SESSION:-}" ] || exec "$@"
+. "$(dirname "$0")/wait-until.sh"
 
 : "${XDG_CACHE_HOME:=${HOME:-/nonexistent}/.cache}"
 session=$(mktemp -d "${TMPDIR:-/tmp}/velmora-session.XXXXXX")
@@ -29,12 +30,7 @@ unset DBUS_SESSION_BUS_PID AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY XAUTHORITY
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" \
             --print-address=3 3>"$session/bus-address" &
 bus=$!
-i=0
-until [ -s "$session/bus-address" ]; do
-  i=$((i + 1))
-  [ $i -le 100 ] || { echo "the session bus did not start" >&2; exit 1; }
-  sleep 0.05
-done
+wait_until 100 "the session bus" test -s "$session/bus-address"
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$session/bus-address")
 export DBUS_SESSION_BUS_ADDRESS
 "$@"

@@ -13,6 +13,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 [ -n "${VELMORA_SESSION:-}" ] || exec "$here/with-session.sh" "$0" "$@"
+. "$here/wait-until.sh"
 compositor=${VELMORA_COMPOSITOR:-weston}
 log="$VELMORA_SESSION/$compositor.log"
 case $compositor in
@@ -38,12 +39,7 @@ esac
 server=$!
 # The compositor's own status on being stopped is not the command's (KWin's is 15).
 trap 'kill $server 2>/dev/null; wait $server 2>/dev/null || true' EXIT
-i=0
-until [ -S "$XDG_RUNTIME_DIR/velmora" ]; do
-  i=$((i + 1))
-  [ $i -le 150 ] || { cat "$log" >&2; echo "$compositor did not start" >&2; exit 1; }
-  sleep 0.1
-done
+wait_until 150 "$compositor" test -S "$XDG_RUNTIME_DIR/velmora" || { cat "$log" >&2; exit 1; }
 export WAYLAND_DISPLAY=velmora GDK_BACKEND=wayland NO_AT_BRIDGE=1
 unset DISPLAY
 "$@"

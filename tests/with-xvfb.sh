@@ -14,17 +14,13 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 [ -n "${VELMORA_SESSION:-}" ] || exec "$here/with-session.sh" "$0" "$@"
+. "$here/wait-until.sh"
 displayfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$displayfile" 2>/dev/null &
 xvfb=$!
 wm=""
 trap 'kill $wm $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
-i=0
-until [ -s "$displayfile" ]; do
-  i=$((i + 1))
-  [ $i -le 100 ] || { echo "Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
+wait_until 100 Xvfb test -s "$displayfile"
 DISPLAY=:$(head -n 1 "$displayfile")
 # X11 only, and no accessibility bus: the tests need neither.
 export DISPLAY GDK_BACKEND=x11 NO_AT_BRIDGE=1 VELMORA_XVFB=1
@@ -47,12 +43,8 @@ if [ -n "${VELMORA_WM:-}" ]; then
   wm=$!
   # A window manager that follows the desktop conventions announces itself
   # on the root window; then it manages windows.
-  i=0
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    i=$((i + 1))
-    [ $i -le 100 ] || { echo "$VELMORA_WM did not start" >&2; exit 1; }
-    sleep 0.1
-  done
+  announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  wait_until 100 "$VELMORA_WM" announced
   sleep 0.5
 fi
 "$@"

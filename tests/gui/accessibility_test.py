@@ -13,6 +13,8 @@ import warnings
 
 import pyatspi
 
+from polling import wait_for
+
 # The command that starts the program (behind an emulator in a cross build).
 COMMAND = sys.argv[1:] or ["build/velmora"]
 del sys.argv[1:]
@@ -25,16 +27,6 @@ ROWS = [
     ("Thickness", pyatspi.ROLE_LABEL, "micrometres"),
     ("Resistance", pyatspi.ROLE_PUSH_BUTTON, "ohms"),
 ]
-
-
-def wait_for(condition, timeout=10.0):
-    """Polls until condition() gives a true value, and returns that value."""
-    end = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value or time.monotonic() > end:
-            return value
-        time.sleep(0.05)
 
 
 def descendants(accessible):

@@ -13,25 +13,16 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 from gi.repository import Gio, GLib
+
+from polling import wait_for
 
 ENTRY = sys.argv[1]
 COMMAND = sys.argv[2:]
 del sys.argv[1:]
 COMPOSITOR = os.environ.get("VELMORA_COMPOSITOR", "weston")
-
-
-def wait_for(condition, timeout=10.0):
-    """Polls until condition() gives a true value, and returns that value."""
-    end = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value or time.monotonic() > end:
-            return value
-        time.sleep(0.05)
 
 
 def dbus_call(bus, name, path, interface, method, args=None):
