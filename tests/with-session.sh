@@ -17,7 +17,18 @@ session=$(mktemp -d "${TMPDIR:-/tmp}/velmora-session.XXXXXX")
 chmod 700 "$session"
 mkdir -m 700 "$session/home" "$session/config" "$session/data" "$session/state" "$session/runtime"
 bus=""
-trap 'kill $bus 2>/dev/null || true; rm -rf "$session"' EXIT
+# Services that the bus started (xfconfd) save their settings as it goes
+# away: the directory is removed once they have. The command's status is the
+# wrapper's, whatever the clean-up meets.
+end_session() {
+  [ -z "$bus" ] || { kill $bus 2>/dev/null; wait $bus 2>/dev/null; } || true
+  for try in 1 2 3 4 5 6 7 8 9 10; do
+    rm -rf "$session" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  echo "with-session.sh: $session is still in use" >&2
+}
+trap 'status=$?; end_session; exit $status' EXIT
 trap 'exit 1' HUP INT TERM
 
 export VELMORA_SESSION="$session" HOME="$session/home" XDG_CACHE_HOME
