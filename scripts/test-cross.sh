@@ -4,8 +4,9 @@
 # package, BUILD_DIR/velmora_1.1_ARCH.deb, and runs the whole test suite under
 # qemu-user (the window and process tests included, in a private Xvfb; those
 # under GNOME's and KDE's window managers are the native stage's alone).
-# Installs what is missing first: the architecture in dpkg, the target's
-# development packages, the cross compiler and qemu-user.
+# Installs what is missing first: the host's test tools (X server, AT-SPI,
+# Orca), the architecture in dpkg, the target's development packages, the
+# cross compiler and qemu-user.
 # Usage: scripts/test-cross.sh arm64|i386 [BUILD_DIR]   (default build-ARCH)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +18,7 @@ case "$arch" in
 esac
 build=$(realpath -m "${2:-$root/build-$arch}")
 
-"$root/scripts/install-deps.sh" cross "compiler-$arch" "target:$arch"
+"$root/scripts/install-deps.sh" test orca cross "compiler-$arch" "target:$arch"
 "$root/scripts/build-deb.sh" "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
   -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCHMARKS=OFF
 nice ctest --test-dir "$build" --output-on-failure -j2 -LE gnome-kde
