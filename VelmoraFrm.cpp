@@ -215,7 +215,10 @@ void VelmoraFrm::OnShow(wxShowEvent& event) {
   if (event.IsShown()) {
 #ifdef __WXGTK__
     uncountedFrame = UncountedFrame();
-    placeWhenFramed = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, this) < 0;
+    // What counts is whether the toolkit has taken the frame in yet, not
+    // whether the window manager has reported it: on a slow machine its
+    // report can be waiting in the queue as the window is shown.
+    placeWhenFramed = GetSize() == GetClientSize();
 #endif
     PlaceOnScreen();
   }
@@ -259,14 +262,14 @@ void VelmoraFrm::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
                      height < 0 ? height : height - uncountedFrame.y, sizeFlags);
 }
 
-// The first report of the frame after the window was shown (KWin, and
-// fluxbox, which reports its frame only once the toolkit has shown the window):
-// the frame has grown a window placed without it and moved its centre, so the
-// window is placed again, once, by the same two steps. Later reports change
-// nothing but the frame's count.
+// The first report of a frame after the window was shown without one (KWin,
+// and fluxbox, which reports its frame only once the toolkit has shown the
+// window): the frame has grown a window placed without it and moved its
+// centre, so the window is placed again, once, by the same two steps. Reports
+// of no frame, and later reports, change nothing but the frame's count.
 void VelmoraFrm::OnFrameReported() {
   uncountedFrame = UncountedFrame();
-  if (!placeWhenFramed)
+  if (!placeWhenFramed || GetSize() == GetClientSize())
     return;
   placeWhenFramed = false;
   PlaceOnScreen();

@@ -66,8 +66,7 @@ class VelmoraFrm : public wxFrame {
   wxSize UncountedFrame() const;
   void OnFrameReported();
   wxSize uncountedFrame;
-  // Shown before the window manager reported its frame: placed again once
-  // it does.
+  // Shown before the toolkit knew of any frame: placed again once it does.
   bool placeWhenFramed = false;
 #endif
   void OnClose(wxCloseEvent& event);

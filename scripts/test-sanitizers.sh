@@ -18,6 +18,8 @@ export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppres
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 # All but the check that the Debian package's program holds no build path:
-# an instrumented program carries its source paths for the sanitizers' reports.
+# an instrumented program carries its source paths for the sanitizers' reports;
+# and the slow-machine tests, which preload a library into the program, where
+# the sanitizers' runtime must come first.
 # The tests under GNOME's and KDE's window managers have their own stage.
-nice ctest --output-on-failure -E '^packaging_deb$' -LE gnome-kde
+nice ctest --output-on-failure -E '^packaging_deb$|_slow$' -LE gnome-kde
