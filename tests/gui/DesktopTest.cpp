@@ -102,12 +102,14 @@ TEST_F(ProgramProcess, StandsCentredUnderTheWindowManagerAndKeepsItsSize) {
   }
   ASSERT_EQ(windows.size(), 1u) << "one managed window titled Velmora";
 
-  // The window manager settles the frame in a few steps: wait until it stays.
-  Placement placed = PlacementOf(display_, windows[0]), before;
-  for (int i = 0; i < 40 && !(placed == before && placed.extents[2] > 0); ++i) {
+  // The window manager settles the frame in a few steps, and a slow program
+  // may take a while to answer the last: wait until it stays for a second.
+  Placement placed = PlacementOf(display_, windows[0]);
+  for (int i = 0, same = 0; i < 60 && !(same == 4 && placed.extents[2] > 0); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    before = placed;
+    const Placement before = placed;
     placed = PlacementOf(display_, windows[0]);
+    same = placed == before ? same + 1 : 0;
   }
   const Rect& outer = placed.outer;
   const std::vector<long>& e = placed.extents;

@@ -19,6 +19,6 @@ extern "C" int XGetWindowProperty(Display* display, Window window, Atom property
   const int status = read(display, window, property, offset, length, remove, type, actualType,
                           format, count, after, data);
   if (property == XInternAtom(display, "_NET_FRAME_EXTENTS", True) && *actualType == None)
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   return status;
 }
