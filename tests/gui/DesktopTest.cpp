@@ -59,7 +59,13 @@ struct Rect {
 struct Placement {
   Rect client, outer;
   std::vector<long> extents;  // left, right, top, bottom
+  int askedWidth = 0, askedHeight = 0;  // the program's fixed size, from its size hints
   bool operator==(const Placement& other) const { return outer == other.outer; }
+  // The window manager has drawn the frame, and the client has the size the
+  // program last asked for.
+  bool Framed() const {
+    return extents[2] > 0 && client.width == askedWidth && client.height == askedHeight;
+  }
 };
 
 Placement PlacementOf(Display* display, Window client) {
@@ -75,6 +81,12 @@ Placement PlacementOf(Display* display, Window client) {
   p.outer = {x - int(p.extents[0]), y - int(p.extents[2]),
              attributes.width + int(p.extents[0] + p.extents[1]),
              attributes.height + int(p.extents[2] + p.extents[3])};
+  XSizeHints hints{};
+  long supplied = 0;
+  if (XGetWMNormalHints(display, client, &hints, &supplied) && (hints.flags & PMinSize)) {
+    p.askedWidth = hints.min_width;
+    p.askedHeight = hints.min_height;
+  }
   return p;
 }
 
@@ -95,17 +107,20 @@ int Scaled(int pixels) {
 TEST_F(ProgramProcess, StandsCentredUnderTheWindowManagerAndKeepsItsSize) {
   ASSERT_NE(std::getenv("VELMORA_WM"), nullptr) << "runs under a window manager";
   Start({});
+  // Up to half a minute: under an emulator, beside other tests, the toolkit
+  // takes its time to start.
   std::vector<Window> windows;
-  for (int i = 0; i < 200 && windows.empty(); ++i) {
+  for (int i = 0; i < 600 && windows.empty(); ++i) {
     windows = ClientsTitled(display_, "Velmora");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   ASSERT_EQ(windows.size(), 1u) << "one managed window titled Velmora";
 
   // The window manager settles the frame in a few steps, and a slow program
-  // may take a while to answer the last: wait until it stays for a second.
+  // may take a while to answer the last: wait until the window has stayed
+  // framed, at the size the program asks for, for a second.
   Placement placed = PlacementOf(display_, windows[0]);
-  for (int i = 0, same = 0; i < 60 && !(same == 4 && placed.extents[2] > 0); ++i) {
+  for (int i = 0, same = 0; i < 60 && !(same >= 4 && placed.Framed()); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     const Placement before = placed;
     placed = PlacementOf(display_, windows[0]);
