@@ -218,7 +218,7 @@ void VelmoraFrm::OnShow(wxShowEvent& event) {
     // What counts is whether the toolkit has taken the frame in yet, not
     // whether the window manager has reported it: on a slow machine its
     // report can be waiting in the queue as the window is shown.
-    placeWhenFramed = GetSize() == GetClientSize();
+    placeWhenFramed = CountsNoFrame();
 #endif
     PlaceOnScreen();
   }
@@ -249,6 +249,8 @@ wxSize VelmoraFrm::UncountedFrame() const {
   return wxSize(std::max(0, 2 * side - counted.x), std::max(0, top + bottom - counted.y));
 }
 
+bool VelmoraFrm::CountsNoFrame() const { return GetSize() == GetClientSize(); }
+
 void VelmoraFrm::DoGetSize(int* width, int* height) const {
   wxFrame::DoGetSize(width, height);
   if (width)
@@ -269,7 +271,7 @@ void VelmoraFrm::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
 // of no frame, and later reports, change nothing but the frame's count.
 void VelmoraFrm::OnFrameReported() {
   uncountedFrame = UncountedFrame();
-  if (!placeWhenFramed || GetSize() == GetClientSize())
+  if (!placeWhenFramed || CountsNoFrame())
     return;
   placeWhenFramed = false;
   PlaceOnScreen();

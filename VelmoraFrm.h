@@ -64,6 +64,9 @@ class VelmoraFrm : public wxFrame {
   void DoGetSize(int* width, int* height) const override;
   void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
   wxSize UncountedFrame() const;
+  // The window's size is its client area's: neither the toolkit nor this
+  // frame counts any frame yet.
+  bool CountsNoFrame() const;
   void OnFrameReported();
   wxSize uncountedFrame;
   // Shown before the toolkit knew of any frame: placed again once it does.

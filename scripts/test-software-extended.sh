@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program with the portable extended arithmetic in place of the
 # x87 hardware (VELMORA_SOFTWARE_EXTENDED=ON) in build-soft/ and runs the whole
-# test suite there, but for the tests under GNOME's and KDE's window managers. Usage: scripts/test-software-extended.sh
+# test suite there, but for the tests under GNOME's and KDE's window managers.
+# Usage: scripts/test-software-extended.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-soft"

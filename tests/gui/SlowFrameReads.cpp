@@ -3,7 +3,6 @@
 // while. A window manager that reports its frame as the window is shown has
 // then done so by the program's next read, while the notice of the change
 // still waits behind it, as happens when the program runs under an emulator.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
