@@ -39,14 +39,16 @@ PACKAGES_ORCA=(
   util-linux
 )
 
-# Building and checking the Debian package: icons from the XPM picture, the
-# validators of the desktop entry and the metadata, the package linter, and
-# starting the installed program from its desktop entry.
+# Building and checking the Debian package: Debian's build flags
+# (dpkg-buildflags), icons from the XPM picture, the validators of the
+# desktop entry and the metadata, the package linter, the check of the
+# program's hardening (devscripts' hardening-check), and starting the
+# installed program from its desktop entry.
 PACKAGES_PACKAGE=(
   dpkg-dev file
   imagemagick
   desktop-file-utils appstream
-  lintian man-db
+  lintian man-db devscripts
   libglib2.0-bin
   xvfb xauth x11-utils xdotool
 )
@@ -75,7 +77,7 @@ PACKAGES_CROSS=(
   fonts-liberation
   xvfb xauth x11-utils xdotool
   imagemagick locales
-  dpkg-dev file desktop-file-utils appstream lintian man-db
+  dpkg-dev file desktop-file-utils appstream lintian man-db devscripts
 )
 # The target's side, installed for its architecture (group "target:ARCH"):
 # the libraries to build and link against, and to run with under the emulator,
