@@ -1,9 +1,10 @@
 # Debian packages the project needs, by purpose. The one list that the
 # README's commands and CI install from; sourced by scripts/install-deps.sh.
 
-# Building and running the program.
+# Building and running the program; dpkg-dev's dpkg-buildflags gives the
+# hardened build of the package and the suite its flags.
 PACKAGES_BUILD=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config dpkg-dev
   libwxgtk3.2-dev libgtk-3-dev
   fonts-liberation
 )
