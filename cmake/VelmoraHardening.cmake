@@ -63,8 +63,9 @@ foreach(flag IN LISTS velmora_debian13_flags)
     list(APPEND velmora_CXXFLAGS ${flag})
   endif()
 endforeach()
-message(STATUS "Hardening for ${velmora_deb_arch}: ${velmora_CPPFLAGS} ${velmora_CXXFLAGS}; "
-               "linking with ${velmora_LDFLAGS}")
+string(JOIN " " velmora_compile_shown ${velmora_CPPFLAGS} ${velmora_CXXFLAGS})
+string(JOIN " " velmora_link_shown ${velmora_LDFLAGS})
+message(STATUS "Hardening for ${velmora_deb_arch}: ${velmora_compile_shown}; linking with ${velmora_link_shown}")
 
 target_compile_options(velmora_hardening INTERFACE
                        "$<$<COMPILE_LANGUAGE:CXX>:${velmora_CPPFLAGS};${velmora_CXXFLAGS}>")
