@@ -94,8 +94,9 @@ esac
 # functions": it reads a program without any fortified call as unprotected,
 # and the program has none to fortify (its only calls of memcpy, memmove and
 # wmemcpy are the standard library's string copies into buffers whose size
-# is known only at run time). Its "Control flow integrity" reads x86's IBT
-# and SHSTK marks of -fcf-protection, which Debian gives only on amd64.
+# is known only at run time; tests/hardening shows _FORTIFY_SOURCE at work
+# instead). Its "Control flow integrity" reads x86's IBT and SHSTK marks of
+# -fcf-protection, which Debian gives only on amd64.
 if [ "$hardened" -eq 1 ]; then
   skip=(--nofortify)
   [ "$machine" = amd64 ] || skip+=(--nocfprotection)
