@@ -87,8 +87,9 @@ PACKAGES_TARGET=(
   libwxgtk3.2-dev libgtk-3-dev libgtest-dev libx11-dev
   pkgconf
 )
-# Debian's cross compiler for each target (groups "compiler-ARCH").
-PACKAGES_COMPILER_ARM64=(g++-aarch64-linux-gnu)
+# Debian's cross compiler for each target (groups "compiler-ARCH"); arm64's
+# objdump shows the package check the program's branch protection.
+PACKAGES_COMPILER_ARM64=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu)
 PACKAGES_COMPILER_I386=(g++-i686-linux-gnu)
 
 # The release (scripts/release.sh): the Windows installer (NSIS), the zip,

@@ -105,6 +105,17 @@ if [ "$hardened" -eq 1 ]; then
     echo "$report"
     fail "hardening-check finds protections missing"
   fi
+  # arm64's -mbranch-protection=standard, which hardening-check does not
+  # read: return addresses signed (paciasp) and landing pads for indirect
+  # branches (bti). glibc's start files have neither, so the program carries
+  # no note of it; the code itself shows it.
+  if [ "$machine" = arm64 ]; then
+    require_tools aarch64-linux-gnu-objdump
+    code=$(aarch64-linux-gnu-objdump -d "$program")
+    for instruction in paciasp bti; do
+      grep -qw "$instruction" <<<"$code" || fail "the program's code has no $instruction: no branch protection"
+    done
+  fi
 fi
 for tree in "$source_dir" "$build"; do
   if grep -rlF "$tree" "$scratch/root"; then fail "files above hold the path $tree"; fi
