@@ -19,7 +19,10 @@
 # glibc's start files (Scrt1.o, crti.o, crtn.o, on Debian 12 as on 13) carry
 # no x86 IBT and SHSTK property, so the linker would drop the marks that all
 # of the program's own code and GCC's start files have: on amd64 the link
-# marks the program (-z ibt -z shstk), as hardening-check wants.
+# marks the program (-z ibt -z shstk), as hardening-check wants. The start
+# files' plain calls and returns suit a shadow stack; their _init and _fini
+# lack endbr64, which only IBT would need, and Linux enforces IBT for no
+# program. (On arm64 no mark is forced: there the loader enforces BTI.)
 option(VELMORA_HARDENING "Build the program with Debian's hardening flags (dpkg-buildflags)" OFF)
 add_library(velmora_hardening INTERFACE)
 add_library(velmora_hardened_program INTERFACE)
