@@ -1,9 +1,9 @@
 # Debian's hardening of the program, as two targets: `velmora_hardening`, the
 # compile options that the program's own code is built with, and
 # `velmora_hardened_program`, those and the link options, for the program.
-# Both are empty unless VELMORA_HARDENING is ON (scripts/build-deb.sh and
-# scripts/test.sh turn it on: the package and the program that the suite
-# tests).
+# Both are empty unless VELMORA_HARDENING is ON: scripts/build-deb.sh turns
+# it on for the package, scripts/test.sh and scripts/test-gnome-kde.sh for
+# the program that the suite tests.
 #
 # The flags are Debian 13's for its own packages: dpkg-buildflags with
 # hardening=+all (stack protector, _FORTIFY_SOURCE, format checks, full
@@ -41,7 +41,6 @@ execute_process(COMMAND dpkg-architecture -t ${velmora_target_type} -qDEB_HOST_A
 
 # Nothing of the caller's environment or settings (DEB_BUILD_OPTIONS, a
 # DEB_CXXFLAGS_APPEND, ~/.config/dpkg/buildflags.conf) reaches the flags.
-set(velmora_flags)
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
   execute_process(COMMAND env -i PATH=$ENV{PATH} HOME=/nonexistent
                           XDG_CONFIG_HOME=/nonexistent DEB_HOST_ARCH=${velmora_deb_arch}
