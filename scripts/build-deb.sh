@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package of Velmora, leaves it in build/ and checks it:
-# the installed files (validators, icons), the package's fields and contents,
-# and lintian. Installs what it needs first.
+# Builds the Debian package of Velmora with Debian's hardening flags
+# (cmake/VelmoraHardening.cmake), leaves it in build/ and checks it: the
+# installed files (validators, icons), the package's fields and contents, the
+# program's hardening, and lintian. Installs what it needs first.
 # Usage: scripts/build-deb.sh
 #        scripts/build-deb.sh BUILD_DIR CMAKE_OPTION...   (another build, such
 #            as a cross build with its toolchain file, whose packages the
@@ -16,12 +17,12 @@ else
   bash scripts/install-deps.sh build test package
 fi
 
-nice cmake -S . -B "$build" -DVELMORA_DESKTOP=ON "$@"
+nice cmake -S . -B "$build" -DVELMORA_DESKTOP=ON -DVELMORA_HARDENING=ON "$@"
 nice cmake --build "$build" -j2
 rm -f "$build"/velmora_*.deb
 (cd "$build" && nice cpack -G DEB)
 deb=$(echo "$build"/velmora_*.deb)
 
 tests/packaging/check-installed.sh "$build" Velmora.xpm
-tests/packaging/check-deb.sh "$deb"
+tests/packaging/check-deb.sh --hardened "$deb"
 echo "Debian package: $deb"

@@ -1,9 +1,10 @@
 # Debian packages the project needs, by purpose. The one list that the
 # README's commands and CI install from; sourced by scripts/install-deps.sh.
 
-# Building and running the program.
+# Building and running the program; dpkg-dev's dpkg-buildflags gives the
+# hardened build of the package and the suite its flags.
 PACKAGES_BUILD=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config dpkg-dev
   libwxgtk3.2-dev libgtk-3-dev
   fonts-liberation
 )
@@ -39,14 +40,16 @@ PACKAGES_ORCA=(
   util-linux
 )
 
-# Building and checking the Debian package: icons from the XPM picture, the
-# validators of the desktop entry and the metadata, the package linter, and
-# starting the installed program from its desktop entry.
+# Building and checking the Debian package: Debian's build flags
+# (dpkg-buildflags), icons from the XPM picture, the validators of the
+# desktop entry and the metadata, the package linter, the check of the
+# program's hardening (devscripts' hardening-check), and starting the
+# installed program from its desktop entry.
 PACKAGES_PACKAGE=(
   dpkg-dev file
   imagemagick
   desktop-file-utils appstream
-  lintian man-db
+  lintian man-db devscripts
   libglib2.0-bin
   xvfb xauth x11-utils xdotool
 )
@@ -75,7 +78,7 @@ PACKAGES_CROSS=(
   fonts-liberation
   xvfb xauth x11-utils xdotool
   imagemagick locales
-  dpkg-dev file desktop-file-utils appstream lintian man-db
+  dpkg-dev file desktop-file-utils appstream lintian man-db devscripts
 )
 # The target's side, installed for its architecture (group "target:ARCH"):
 # the libraries to build and link against, and to run with under the emulator,
@@ -84,8 +87,9 @@ PACKAGES_TARGET=(
   libwxgtk3.2-dev libgtk-3-dev libgtest-dev libx11-dev
   pkgconf
 )
-# Debian's cross compiler for each target (groups "compiler-ARCH").
-PACKAGES_COMPILER_ARM64=(g++-aarch64-linux-gnu)
+# Debian's cross compiler for each target (groups "compiler-ARCH"); arm64's
+# objdump shows the package check the program's branch protection.
+PACKAGES_COMPILER_ARM64=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu)
 PACKAGES_COMPILER_I386=(g++-i686-linux-gnu)
 
 # The release (scripts/release.sh): the Windows installer (NSIS), the zip,

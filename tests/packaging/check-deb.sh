@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks a Debian package of Velmora: its control fields, its contents (paths,
-# owners, modes, a stripped program, no trace of the build tree) and lintian.
-# Usage: check-deb.sh FILE.deb
-#        check-deb.sh --package BUILD_DIR   (packages the build into a scratch
-#                                           directory first)
+# owners, modes, a stripped program, no trace of the build tree), with
+# --hardened the program's hardening, and lintian.
+# Usage: check-deb.sh [--hardened] FILE.deb
+#        check-deb.sh [--hardened] --package BUILD_DIR   (packages the build
+#                                  into a scratch directory first)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
@@ -11,6 +12,12 @@ id=org.velmora.Velmora
 
 source "$(dirname "$0")/require-tools.sh"
 require_tools dpkg-deb dpkg-shlibdeps lintian file
+hardened=0
+if [ "$1" = --hardened ]; then
+  hardened=1
+  shift
+  require_tools hardening-check
+fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -82,6 +89,34 @@ case "$magic:$class:$((low + 256 * high))" in
 esac
 [ "$(field Architecture)" = "$machine" ] ||
   fail "architecture is $(field Architecture), the program's machine is $machine"
+# A hardened program (cmake/VelmoraHardening.cmake): hardening-check finds
+# every protection that it can see in a program. Not its "Fortify Source
+# functions": it reads a program without any fortified call as unprotected,
+# and the program has none to fortify (its only calls of memcpy, memmove and
+# wmemcpy are the standard library's string copies into buffers whose size
+# is known only at run time; tests/hardening shows _FORTIFY_SOURCE at work
+# instead). Its "Control flow integrity" reads x86's IBT and SHSTK marks of
+# -fcf-protection, which Debian gives only on amd64.
+if [ "$hardened" -eq 1 ]; then
+  skip=(--nofortify)
+  [ "$machine" = amd64 ] || skip+=(--nocfprotection)
+  if ! report=$(hardening-check "${skip[@]}" "$program" 2>&1) ||
+     grep -v '(ignored)$' <<<"$report" | grep -q ': no'; then
+    echo "$report"
+    fail "hardening-check finds protections missing"
+  fi
+  # arm64's -mbranch-protection=standard, which hardening-check does not
+  # read: return addresses signed (paciasp) and landing pads for indirect
+  # branches (bti). glibc's start files have neither, so the program carries
+  # no note of it; the code itself shows it.
+  if [ "$machine" = arm64 ]; then
+    require_tools aarch64-linux-gnu-objdump
+    code=$(aarch64-linux-gnu-objdump -d "$program")
+    for instruction in paciasp bti; do
+      grep -qw "$instruction" <<<"$code" || fail "the program's code has no $instruction: no branch protection"
+    done
+  fi
+fi
 for tree in "$source_dir" "$build"; do
   if grep -rlF "$tree" "$scratch/root"; then fail "files above hold the path $tree"; fi
 done
