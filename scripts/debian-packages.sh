@@ -39,6 +39,15 @@ PACKAGES_ORCA=(
   util-linux
 )
 
+# A developer's everyday machine (scripts/test-lived-in.sh): sudo, through
+# which the README's commands install for a user other than root, and GNOME's
+# and KDE's default fonts (Cantarell, Noto Sans), which then become the
+# desktop's default sans face.
+PACKAGES_LIVED_IN=(
+  sudo
+  fonts-cantarell fonts-noto-core
+)
+
 # Building and checking the Debian package: icons from the XPM picture, the
 # validators of the desktop entry and the metadata, the package linter, and
 # starting the installed program from its desktop entry.

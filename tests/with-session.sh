@@ -14,6 +14,7 @@
 set -eu
 [ -z "${VELMORA_SESSION:-}" ] || exec "$@"
 . "$(dirname "$0")/wait-until.sh"
+. "$(dirname "$0")/session-processes.sh"
 
 : "${XDG_CACHE_HOME:=${HOME:-/nonexistent}/.cache}"
 session=$(mktemp -d "${TMPDIR:-/tmp}/velmora-session.XXXXXX")
@@ -21,27 +22,13 @@ chmod 700 "$session"
 mkdir -m 700 "$session/home" "$session/config" "$session/data" "$session/state" \
              "$session/runtime" "$session/tmp"
 bus=""
-# The session's processes are those whose environment names the session:
-# they inherit it from the wrappers and from the bus, however they detach.
-# The scan's own commands are not among them.
-session_processes() (
-  unset VELMORA_SESSION
-  grep -lsxzF "VELMORA_SESSION=$session" /proc/[0-9]*/environ |
-    sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p' | grep -vx "$$" || true
-)
 # Services that the bus started (xfconfd) save their settings as it goes
-# away: what still runs has a moment to end by itself before it is ended,
-# and the directory is removed once it has. The command's status is the
-# wrapper's, whatever the clean-up meets.
+# away: the directory is removed once they and the rest of the session's
+# processes have ended. The command's status is the wrapper's, whatever the
+# clean-up meets.
 end_session() {
   [ -z "$bus" ] || { kill $bus 2>/dev/null; wait $bus 2>/dev/null; } || true
-  for signal in "" TERM KILL; do
-    [ -z "$signal" ] || kill -s $signal $(session_processes) 2>/dev/null || true
-    for try in 1 2 3 4 5 6 7 8 9 10; do
-      [ -n "$(session_processes)" ] || break 2
-      sleep 0.1
-    done
-  done
+  end_processes_with "VELMORA_SESSION=$session"
   rm -rf "$session" 2>/dev/null || echo "with-session.sh: $session is still in use" >&2
 }
 trap 'status=$?; end_session; exit $status' EXIT
