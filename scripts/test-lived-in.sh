@@ -63,6 +63,7 @@ started() {  # NAME: the program just started in the background is the session's
 
 # The display, open to the holder of its cookie: the Xauthority entry is
 # one for any display (family ffff, no number) named MIT-MAGIC-COOKIE-1.
+as_user touch "$run/Xauthority"
 as_user xauth -q -f "$run/Xauthority" nmerge - \
   <<<"ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31  0010 $(mcookie)"
 as_user Xvfb -displayfd 3 -auth "$run/Xauthority" -screen 0 1280x1024x24 -nolisten tcp \

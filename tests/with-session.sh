@@ -35,6 +35,8 @@ trap 'status=$?; end_session; exit $status' EXIT
 trap 'exit 1' HUP INT TERM
 
 export VELMORA_SESSION="$session" HOME="$session/home" XDG_CACHE_HOME TMPDIR="$session/tmp"
+# Python compiles the tests' own modules into nothing in the source tree.
+export PYTHONDONTWRITEBYTECODE=1
 export XDG_CONFIG_HOME="$session/config" XDG_DATA_HOME="$session/data"
 export XDG_STATE_HOME="$session/state" XDG_RUNTIME_DIR="$session/runtime"
 unset DBUS_SESSION_BUS_PID AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER
