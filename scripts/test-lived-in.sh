@@ -41,7 +41,10 @@ chown -R "$uid:$gid" "$clone"
 # The session's runtime directory, as the login manager makes it; the
 # stage's own files (logs, listings) stay outside the user's reach.
 run=/run/user/$uid
-[ ! -e "$run" ] || { echo "$run exists: $user has a session already" >&2; exit 1; }
+# One left by a run that was killed holds nothing that runs.
+[ -z "$(processes_with "XDG_RUNTIME_DIR=$run")" ] ||
+  { echo "$user has a session running already ($run)" >&2; exit 1; }
+rm -rf "$run"
 work=$(mktemp -d)
 session=()
 end_session() {
