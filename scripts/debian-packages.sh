@@ -40,12 +40,12 @@ PACKAGES_ORCA=(
 )
 
 # A developer's everyday machine (scripts/test-lived-in.sh): sudo, through
-# which the README's commands install for a user other than root, and GNOME's
-# and KDE's default fonts (Cantarell, Noto Sans), which then become the
-# desktop's default sans face.
+# which the README's commands install for a user other than root, and the
+# fonts that GNOME and KDE bring: Cantarell and Noto Sans, which become the
+# desktop's default sans face, and Noto Color Emoji, which Wine lists too.
 PACKAGES_LIVED_IN=(
   sudo
-  fonts-cantarell fonts-noto-core
+  fonts-cantarell fonts-noto-core fonts-noto-color-emoji
 )
 
 # Building and checking the Debian package: icons from the XPM picture, the

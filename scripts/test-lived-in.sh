@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The README's test command on a developer's everyday machine rather than a
 # fresh one: run by a user other than root, inside that user's own running
-# desktop session, with sudo and GNOME's and KDE's default fonts installed
-# (group lived-in), after root has run the tests on the same machine (CI's
-# first stage). The user (velmora-dev, made if missing) may run apt-get and
+# desktop session, with sudo and the fonts of GNOME and KDE installed (group
+# lived-in), after root has run the tests on the same machine (CI's first
+# stage). The user (velmora-dev, made if missing) may run apt-get and
 # dpkg through sudo, as the README's commands do for a user other than root,
 # and runs scripts/test.sh from a clone of this checkout's last commit in its
 # home. The session is what a desktop login gives: an X display, a session
