@@ -40,6 +40,15 @@ PACKAGES_ORCA=(
   util-linux
 )
 
+# A developer's everyday machine (scripts/test-lived-in.sh): sudo, through
+# which the README's commands install for a user other than root, and the
+# fonts that GNOME and KDE bring: Cantarell and Noto Sans, which become the
+# desktop's default sans face, and Noto Color Emoji, which Wine lists too.
+PACKAGES_LIVED_IN=(
+  sudo
+  fonts-cantarell fonts-noto-core fonts-noto-color-emoji
+)
+
 # Building and checking the Debian package: Debian's build flags
 # (dpkg-buildflags), icons from the XPM picture, the validators of the
 # desktop entry and the metadata, the package linter, the check of the

@@ -26,24 +26,26 @@ for pkg in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+# As root directly, otherwise through sudo, which passes on the variables
+# it is given (env_reset drops those of the caller's environment).
+as_root="env"
+[ "$(id -u)" -eq 0 ] || as_root="sudo"
 for arch in "${architectures[@]}"; do
   if [ "$arch" != "$(dpkg --print-architecture)" ] &&
      ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
     echo "Adding the architecture $arch to dpkg"
-    $sudo dpkg --add-architecture "$arch"
+    $as_root dpkg --add-architecture "$arch"
   fi
 done
 echo "Installing: ${missing[*]}"
 # The package lists' lock is not one that DPkg::Lock::Timeout waits for:
 # while another apt-get holds it, try again.
 for ((try = 1; ; try++)); do
-  if log=$($sudo apt-get -o DPkg::Lock::Timeout=900 update -q 2>&1); then break; fi
+  if log=$($as_root apt-get -o DPkg::Lock::Timeout=900 update -q 2>&1); then break; fi
   if [ "$try" -ge 90 ] || ! grep -q 'Could not get lock' <<<"$log"; then
     echo "$log"
     exit 1
   fi
   sleep 10
 done
-DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
+$as_root DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"

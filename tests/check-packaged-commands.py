@@ -68,6 +68,10 @@ def owners(programs):
     out = subprocess.run(["dpkg-query", "-S", *candidates], capture_output=True, text=True).stdout
     found = {}
     for line in out.splitlines():
+        # A diverted file (dash diverts /bin/sh) has a line of its diversion
+        # before the one of the package that holds it.
+        if line.startswith("diversion by "):
+            continue
         package, _, path = line.partition(": ")
         for program in candidates.get(path, []):
             found.setdefault(program, package.split(",")[0].split(":")[0].strip())

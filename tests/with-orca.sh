@@ -7,8 +7,13 @@
 # has said that it is on.
 #
 # Orca refuses to start while another Orca of the same user runs, and looks
-# for one by name among all processes: it runs in a PID namespace of its own,
-# which also takes speech-dispatcher, started by Orca, down with it.
+# for one by name among all processes (and with --replace would end it): it
+# runs in a PID namespace of its own, where it sees no process of the user's
+# own desktop, and which takes speech-dispatcher, started by Orca, down with
+# it. A user other than root needs a user namespace for that (root needs
+# none, and in a chroot may not make one); it maps the user to itself, so
+# that Orca gives the accessibility bus the credentials the bus sees (mapped
+# to root, Orca could not register there).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 [ -n "${VELMORA_ORCA_LOG:-}" ] ||
@@ -34,10 +39,10 @@ if orca.debug.debugFile:
     orca.debug.debugFile.reconfigure(line_buffering=True)
 PY
 
-namespace="unshare --pid --fork --mount-proc --kill-child"
-[ "$(id -u)" -eq 0 ] || namespace="unshare --user --map-root-user --pid --fork --mount-proc --kill-child"
+namespace="--pid --fork --mount-proc --kill-child"
+[ "$(id -u)" -eq 0 ] || namespace="--user --map-current-user $namespace"
 : >"$VELMORA_ORCA_LOG"
-$namespace orca --debug --debug-file "$VELMORA_ORCA_LOG" >"$VELMORA_SESSION/orca.out" 2>&1 &
+unshare $namespace orca --debug --debug-file "$VELMORA_ORCA_LOG" >"$VELMORA_SESSION/orca.out" 2>&1 &
 orca=$!
 trap 'kill -KILL $orca 2>/dev/null || true; wait $orca 2>/dev/null || true' EXIT
 i=0

@@ -69,6 +69,13 @@ inline void RequestClose(Display* display, Window window) {
 class ProgramProcess : public testing::Test {
  protected:
   void SetUp() override {
+    // The program's output goes to the test's own session directory: a fixed
+    // name in a shared place would belong to whoever ran first, and two tests
+    // running at once would write the same files.
+    const char* session = std::getenv("VELMORA_SESSION");
+    ASSERT_NE(session, nullptr) << "runs inside tests/with-session.sh";
+    out_ = std::string(session) + "/velmora-stdout.txt";
+    err_ = std::string(session) + "/velmora-stderr.txt";
     display_ = XOpenDisplay(nullptr);
     ASSERT_NE(display_, nullptr) << "no X display";
   }
@@ -132,6 +139,5 @@ class ProgramProcess : public testing::Test {
 
   Display* display_ = nullptr;
   pid_t pid_ = 0;
-  const std::string out_ = testing::TempDir() + "velmora-stdout.txt";
-  const std::string err_ = testing::TempDir() + "velmora-stderr.txt";
+  std::string out_, err_;
 };

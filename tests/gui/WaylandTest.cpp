@@ -52,8 +52,12 @@ TEST_F(WindowTest, RunsOnWaylandWithOneWindowTitledVelmora) {
   cairo_t* painter = cairo_create(picture);
   gtk_widget_draw(window, painter);
   cairo_destroy(painter);
+  // One picture for each compositor and back end: two tests may run at once.
   const char* compositor = std::getenv("VELMORA_COMPOSITOR");
-  wxFileName file(wxString::Format("velmora-wayland-%s.png", compositor ? compositor : "weston"));
+  wxString name = wxString::Format("velmora-wayland-%s", compositor ? compositor : "weston");
+  if (const char* backend = std::getenv("VELMORA_WESTON_BACKEND"))
+    name += "-" + wxString(backend).BeforeFirst('-');
+  wxFileName file(name + ".png");
   file.MakeAbsolute();
   EXPECT_EQ(cairo_surface_write_to_png(picture, file.GetFullPath().utf8_str()), CAIRO_STATUS_SUCCESS);
   cairo_surface_destroy(picture);

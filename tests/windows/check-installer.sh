@@ -4,7 +4,8 @@
 # a Start-menu shortcut "Velmora" for all users and an entry in the list of
 # installed programs; the installed program passes the smoke test; the
 # uninstaller that the entry names, run silently, removes all of them and
-# leaves the prefix's files and its HKLM\Software registry as they were.
+# leaves the prefix's files and its HKLM\Software registry as they were (but
+# for the machine's own fonts, which Wine lists there as it finds them).
 # Usage: check-installer.sh SETUP.exe Velmora.exe AUTHOR VERSION [SCREENSHOT-DIRECTORY]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,13 +30,19 @@ shortcut="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Velmora.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora'
 
 # What an installation must not leave behind: the prefix's files (less the
-# temporary files and logs that any Wine program may write) and registry.
+# temporary files and logs that any Wine program may write) and registry,
+# less the machine's own fonts. Wine lists those (the fonts outside the
+# prefix, on its drive Z:) in the two Fonts keys, and lists them again
+# whenever a program of its finds them otherwise: they come and go with the
+# machine's fonts, not with the installer. A font of the prefix's own stays
+# in the comparison.
 snapshot() {
   (cd "$drive" && find . \( -path ./users/\*/Temp -o -path ./windows/temp \
                             -o -path ./windows/logs \) -prune -o -print | LC_ALL=C sort) >"$work/$1.files"
   run reg export 'HKLM\Software' 'C:\snapshot.reg' /y /reg:64 >/dev/null
   # UTF-16 to UTF-8.
-  iconv -f UTF-16 -t UTF-8 "$drive/snapshot.reg" | tr -d '\r' >"$work/$1.reg"
+  iconv -f UTF-16 -t UTF-8 "$drive/snapshot.reg" | tr -d '\r' |
+    awk '/^\[/ { fonts = /\\CurrentVersion\\Fonts\]$/ } !(fonts && /^"[^"]*"="Z:\\\\/)' >"$work/$1.reg"
   rm -f "$drive/snapshot.reg"
   grep -q '^\[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\]' "$work/$1.reg" ||
     { echo "FAIL: no registry snapshot"; exit 1; }
