@@ -1,6 +1,6 @@
 #include "FormFrame.h"
 
-#include <wx/settings.h>
+#include <wx/display.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -17,6 +17,66 @@ BEGIN_EVENT_TABLE(FormFrame, wxFrame)
   EVT_CHAR_HOOK(FormFrame::OnCharHook)
 END_EVENT_TABLE()
 
+namespace {
+
+bool OnWayland() {
+#if defined(__WXGTK__) && defined(__UNIX__)
+  return wxGetDisplayInfo().type == wxDisplayWayland;
+#else
+  return false;
+#endif
+}
+
+// The frame that the window manager reports around the window, its two sides
+// and its top and bottom together; none before it has, nor on Wayland.
+wxSize ReportedFrame(const wxWindow* frame) {
+  wxSize size;
+#ifdef __WXGTK__
+  GdkWindow* window = gtk_widget_get_window(frame->GetHandle());
+  GdkAtom type;
+  gint format = 0, length = 0;
+  guchar* data = nullptr;
+  if (window && gdk_property_get(window, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
+                                 gdk_atom_intern_static_string("CARDINAL"), 0, 16, FALSE, &type,
+                                 &format, &length, &data)) {
+    // Left, right, top and bottom, in the server's pixels.
+    const long* extents = reinterpret_cast<const long*>(data);
+    const int scale = gdk_window_get_scale_factor(window);
+    if (format == 32 && length >= int(4 * sizeof(long)))
+      size = wxSize(int(extents[0] + extents[1]), int(extents[2] + extents[3])) / scale;
+    g_free(data);
+  }
+#endif
+  return size;
+}
+
+// The height of the title bar that GTK draws itself (on Wayland), once the
+// window is realized; 0 before, or where it draws none.
+int TitleBarHeight(const wxWindow* frame) {
+  int height = 0;
+#ifdef __WXGTK__
+  GtkWidget* titlebar = nullptr;
+  gtk_container_forall(GTK_CONTAINER(frame->GetHandle()),
+                       [](GtkWidget* child, gpointer found) {
+                         if (GTK_IS_HEADER_BAR(child))
+                           *static_cast<GtkWidget**>(found) = child;
+                       },
+                       &titlebar);
+  if (titlebar)
+    gtk_widget_get_preferred_height(titlebar, nullptr, &height);
+#endif
+  return height;
+}
+
+// Moves the window there even where the toolkit believes it is there already.
+void MoveTo(wxWindow* frame, const wxPoint& place) {
+#ifdef __WXGTK__
+  gtk_window_move(GTK_WINDOW(frame->GetHandle()), place.x, place.y);
+#endif
+}
+
+}  // namespace
+
 FormFrame::FormFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style) {
@@ -30,6 +90,12 @@ FormFrame::FormFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
                                property->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"))
                              frame->OnFrameReported();
                            return FALSE;
+                         }),
+                         this);
+  // GTK's title bar exists once the window is realized, before it is shown.
+  g_signal_connect_after(GetHandle(), "realize", G_CALLBACK(+[](GtkWidget*, FormFrame* frame) {
+                           if (OnWayland())
+                             frame->Place();
                          }),
                          this);
 #endif
@@ -65,19 +131,78 @@ void FormFrame::PlaceOnScreen(const wxPoint& place, const wxSize& size) {
   Place();
 }
 
+wxRect FormFrame::Target() const {
+  const int display = wxDisplay::GetFromPoint(place_);
+  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
+  return wxRect(place_, Scaled(size_)).CentreIn(area);
+}
+
 void FormFrame::Place() {
-#if defined(__WXGTK__) && defined(__UNIX__)
-  // A Wayland compositor places windows itself, and there GTK draws the
-  // title bar and a shadow around the window, which the toolkit counts in
-  // the window's size and so takes from the form. The form gets its whole
-  // area instead.
-  if (wxGetDisplayInfo().type == wxDisplayWayland) {
-    SetClientSize(Scaled(size_));
+  if (OnWayland()) {
+    // A Wayland compositor places windows itself. There GTK draws the title
+    // bar, and its shadow around it, and counts both in the window's size:
+    // the form gets what its size leaves below the title bar.
+    SetClientSize(Scaled(size_) - wxSize(0, TitleBarHeight(this)));
     return;
   }
-#endif
-  SetSize(wxRect(place_, Scaled(size_)));
-  Center(wxBOTH);
+  const wxRect target = Target();
+  const bool believedThere = GetPosition() == target.GetPosition();
+  SetSize(target);
+  // The toolkit sends no move to where it believes the window is already.
+  if (believedThere)
+    MoveTo(this, target.GetPosition());
+}
+
+void FormFrame::CountFrame() {
+  frame_ = ReportedFrame(this);
+  if (frame_ == wxSize()) {
+    uncountedFrame_ = wxSize();
+    return;
+  }
+  int width, height;
+  wxFrame::DoGetSize(&width, &height);
+  uncountedFrame_ = frame_ - (wxSize(width, height) - GetClientSize());
+}
+
+void FormFrame::DoGetSize(int* width, int* height) const {
+  wxFrame::DoGetSize(width, height);
+  if (width)
+    *width += uncountedFrame_.x;
+  if (height)
+    *height += uncountedFrame_.y;
+}
+
+void FormFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+  wxFrame::DoSetSize(x, y, width < 0 ? width : width - uncountedFrame_.x,
+                     height < 0 ? height : height - uncountedFrame_.y, sizeFlags);
+}
+
+// The toolkit holds the window back until the window manager has answered
+// its question for the frame, and then shows it; where the window manager
+// does not answer (KWin) it shows it at once. Either way the window is placed
+// again as it is shown, with the frame known then.
+void FormFrame::OnShow(wxShowEvent& event) {
+  if (event.IsShown()) {
+    CountFrame();
+    if (GetRect() != Target())
+      Place();
+  }
+  event.Skip();
+}
+
+// A report of another frame: the first one after the window was shown
+// without any (KWin; fluxbox, which reports its frame only once the window
+// is shown), or a correction of the first guess (openbox and icewm answer the
+// toolkit's question with the larger frame of a window that can be resized,
+// and draw a smaller one). The toolkit keeps the client's size and changes
+// the window's; the window is given its size and centred again. The same
+// frame reported again, as some window managers do, changes nothing, so a
+// window that the user has moved stays where it is.
+void FormFrame::OnFrameReported() {
+  const wxSize before = frame_;
+  CountFrame();
+  if (frame_ != before && GetRect() != Target())
+    Place();
 }
 
 // Moved to a monitor of another DPI, Windows gives the fonts the new size but
@@ -102,81 +227,6 @@ void FormFrame::OnDPIChanged(wxDPIChangedEvent& event) {
   const wxSize size = Scaled(size_);
   SetSize(wxRect(before.GetPosition() + (before.GetSize() - size) / 2, size));
 }
-
-// Under some window managers (openbox) the first place is lost: the toolkit
-// holds the window back until the window manager has told it the size of its
-// frame, and the window manager's answer reports the unmapped window at
-// (0, 0) with a size of 2 x 1, which the toolkit takes for the truth. Placing
-// the frame again once it is really shown, by the same two steps, puts it
-// where it belongs (GTK drops a move to where it believes the window already
-// is, so the detour over the first place matters); where nothing was lost
-// this changes nothing.
-void FormFrame::OnShow(wxShowEvent& event) {
-  if (event.IsShown()) {
-#ifdef __WXGTK__
-    uncountedFrame_ = UncountedFrame();
-    // What counts is whether the toolkit has taken the frame in yet, not
-    // whether the window manager has reported it: on a slow machine its
-    // report can be waiting in the queue as the window is shown.
-    placeWhenFramed_ = CountsNoFrame();
-#endif
-    Place();
-  }
-  event.Skip();
-}
-
-#ifdef __WXGTK__
-// The toolkit counts the window manager's frame in the window's size only
-// where the window manager answers _NET_REQUEST_FRAME_EXTENTS, its question
-// before the window is shown. KWin does not list that request, so the
-// toolkit never counts its frame: it keeps the client area and the title bar
-// makes the whole window taller. The sizes this frame gets and sets count the
-// frame all the same, so that its outer size is the form's wherever the
-// window manager draws one. The frame is read from the window's property when
-// the window is shown and when the property changes, not each time the size
-// is asked for.
-wxSize FormFrame::UncountedFrame() const {
-  // The frame's top, one side and bottom, as the window manager reports them
-  // (-1 on Wayland, or before it has); the toolkit takes both sides alike.
-  const int top = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, this);
-  const int side = wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_X, this);
-  const int bottom = wxSystemSettings::GetMetric(wxSYS_FRAMESIZE_Y, this);
-  if (top < 0 || side < 0 || bottom < 0)
-    return wxSize();
-  int width, height;
-  wxFrame::DoGetSize(&width, &height);
-  const wxSize counted = wxSize(width, height) - GetClientSize();
-  return wxSize(std::max(0, 2 * side - counted.x), std::max(0, top + bottom - counted.y));
-}
-
-bool FormFrame::CountsNoFrame() const { return GetSize() == GetClientSize(); }
-
-void FormFrame::DoGetSize(int* width, int* height) const {
-  wxFrame::DoGetSize(width, height);
-  if (width)
-    *width += uncountedFrame_.x;
-  if (height)
-    *height += uncountedFrame_.y;
-}
-
-void FormFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
-  wxFrame::DoSetSize(x, y, width < 0 ? width : width - uncountedFrame_.x,
-                     height < 0 ? height : height - uncountedFrame_.y, sizeFlags);
-}
-
-// The first report of a frame after the window was shown without one (KWin,
-// and fluxbox, which reports its frame only once the toolkit has shown the
-// window): the frame has grown a window placed without it and moved its
-// centre, so the window is placed again, once, by the same two steps. Reports
-// of no frame, and later reports, change nothing but the frame's count.
-void FormFrame::OnFrameReported() {
-  uncountedFrame_ = UncountedFrame();
-  if (!placeWhenFramed_ || CountsNoFrame())
-    return;
-  placeWhenFramed_ = false;
-  Place();
-}
-#endif
 
 // Tab and Shift+Tab move the focus along the tab order, round and round. The
 // controls sit on the frame itself, without a panel: GTK moves the focus for

@@ -16,34 +16,31 @@ class FormFrame : public wxFrame {
   int Scaled(int pixels) const;
   wxPoint Scaled(const wxPoint& pixels) const;
   wxSize Scaled(const wxSize& pixels) const;
-  // The whole window, frame included, moved to `place` and given `size` (the
-  // form's pixels) in one call, then centred on the work area of the display
-  // holding `place`.
+  // The whole window, frame included, given `size` (the form's pixels) and
+  // centred on the work area of the display holding `place`; and so again
+  // whenever the window manager reports another frame, as some report a
+  // first guess before they draw the frame of a window of fixed size.
   void PlaceOnScreen(const wxPoint& place, const wxSize& size);
 
  private:
+  // The window's size counts the whole frame that the window manager draws
+  // around it, whatever the toolkit has counted of it.
+  void DoGetSize(int* width, int* height) const override;
+  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+  wxRect Target() const;
   void Place();
+  void CountFrame();
+  void OnFrameReported();
   void OnShow(wxShowEvent& event);
   void OnDPIChanged(wxDPIChangedEvent& event);
   void OnCharHook(wxKeyEvent& event);
-#ifdef __WXGTK__
-  // The window's size with the whole frame that the window manager draws
-  // around it: see UncountedFrame.
-  void DoGetSize(int* width, int* height) const override;
-  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
-  wxSize UncountedFrame() const;
-  // The window's size is its client area's: neither the toolkit nor this
-  // frame counts any frame yet.
-  bool CountsNoFrame() const;
-  void OnFrameReported();
-  wxSize uncountedFrame_;
-  // Shown before the toolkit knew of any frame: placed again once it does.
-  bool placeWhenFramed_ = false;
-#endif
 
-  // Where the form asked to be placed, and its size in the form's pixels.
   wxPoint place_;
   wxSize size_;
+  // The frame the window manager reports (both sides, top and bottom
+  // together), and how much of it the toolkit's sizes leave out.
+  wxSize frame_;
+  wxSize uncountedFrame_;
 
   DECLARE_EVENT_TABLE()
 };
