@@ -6,6 +6,9 @@
 
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
 #endif
 
 #include <algorithm>
@@ -92,6 +95,23 @@ FormFrame::FormFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
                            return FALSE;
                          }),
                          this);
+#ifdef GDK_WINDOWING_WAYLAND
+  // The whole window is the form's size, title bar included, and a client
+  // learns nothing of the size of the title bar that a compositor draws
+  // (KWin): there the window draws GTK's own, as under weston and mutter.
+  GdkDisplay* display = gtk_widget_get_display(GetHandle());
+  if (GDK_IS_WAYLAND_DISPLAY(display) && gdk_wayland_display_prefers_ssd(display)) {
+    GtkWidget* titlebar = gtk_header_bar_new();
+    // As GTK makes its own: the window's title (GTK passes on later ones), no
+    // room for a subtitle.
+    gtk_header_bar_set_title(GTK_HEADER_BAR(titlebar), gtk_window_get_title(GTK_WINDOW(GetHandle())));
+    gtk_header_bar_set_has_subtitle(GTK_HEADER_BAR(titlebar), FALSE);
+    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(titlebar), TRUE);
+    gtk_style_context_add_class(gtk_widget_get_style_context(titlebar), "default-decoration");
+    gtk_widget_show(titlebar);
+    gtk_window_set_titlebar(GTK_WINDOW(GetHandle()), titlebar);
+  }
+#endif
   // GTK's title bar exists once the window is realized, before it is shown.
   g_signal_connect_after(GetHandle(), "realize", G_CALLBACK(+[](GtkWidget*, FormFrame* frame) {
                            if (OnWayland())
