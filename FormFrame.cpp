@@ -168,7 +168,9 @@ void FormFrame::Place() {
   const wxRect target = Target();
   const bool believedThere = GetPosition() == target.GetPosition();
   SetSize(target);
-  // The toolkit sends no move to where it believes the window is already.
+  // openbox's answer to the toolkit's question for the frame puts the window
+  // at (0, 0), and the toolkit, which believes it where it asked, sends no
+  // move to where it believes the window is already.
   if (believedThere)
     MoveTo(this, target.GetPosition());
 }

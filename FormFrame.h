@@ -27,8 +27,10 @@ class FormFrame : public wxFrame {
   // around it, whatever the toolkit has counted of it.
   void DoGetSize(int* width, int* height) const override;
   void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+  // Where the whole window belongs, and putting it there.
   wxRect Target() const;
   void Place();
+  // Reads the frame that the window manager reports.
   void CountFrame();
   void OnFrameReported();
   void OnShow(wxShowEvent& event);
