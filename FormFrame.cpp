@@ -112,10 +112,21 @@ FormFrame::FormFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     gtk_window_set_titlebar(GTK_WINDOW(GetHandle()), titlebar);
   }
 #endif
-  // GTK's title bar exists once the window is realized, before it is shown.
-  g_signal_connect_after(GetHandle(), "realize", G_CALLBACK(+[](GtkWidget*, FormFrame* frame) {
-                           if (OnWayland())
+  // Realized, the window is not shown yet. On Wayland GTK's title bar exists
+  // now. On X11 the toolkit asks the window manager for its frame now,
+  // before GTK has told it that the window's size is fixed, and openbox,
+  // icewm and fluxbox 1.3.7 would answer with the larger frame of a window
+  // that can be resized: told first, they answer with the frame they draw.
+  g_signal_connect_after(GetHandle(), "realize", G_CALLBACK(+[](GtkWidget* widget, FormFrame* frame) {
+                           if (OnWayland()) {
                              frame->Place();
+                             return;
+                           }
+                           GdkGeometry fixed{};
+                           fixed.min_width = fixed.max_width = frame->GetClientSize().x;
+                           fixed.min_height = fixed.max_height = frame->GetClientSize().y;
+                           gdk_window_set_geometry_hints(gtk_widget_get_window(widget), &fixed,
+                                                         GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
                          }),
                          this);
 #endif

@@ -171,6 +171,20 @@ TEST_F(ProgramProcess, StandsCentredUnderTheWindowManagerAndKeepsItsSize) {
   EXPECT_EQ(hints.min_width, placed.client.width);
   EXPECT_EQ(hints.min_height, placed.client.height);
 
+  // A frame reported anew, as openbox, icewm and fluxbox 1.3.7 correct a
+  // first guess larger than the frame they draw: the whole window is the
+  // form's size again, and centred.
+  const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+  std::vector<long> guess = placed.extents;
+  guess[3] += 4;
+  XChangeProperty(display_, windows[0], extents, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(guess.data()), 4);
+  XSync(display_, False);
+  const Placement corrected = Settled(display_, windows[0]);
+  EXPECT_EQ(corrected.outer.width, Scaled(320));
+  EXPECT_EQ(corrected.outer.height, Scaled(320));
+  EXPECT_LE(std::abs(corrected.outer.y + corrected.outer.height / 2.0 - (work.y + work.height / 2.0)), 1.0);
+
   // Moved elsewhere (here by a request of its own, which the window manager
   // carries out as it does the user's drag), the window stays there, also
   // when the window manager reports the same frame again, as some do on
@@ -179,7 +193,6 @@ TEST_F(ProgramProcess, StandsCentredUnderTheWindowManagerAndKeepsItsSize) {
   XSync(display_, False);
   const Placement moved = Settled(display_, windows[0]);
   ASSERT_NE(moved.outer.x, placed.outer.x) << "the window manager did not move the window";
-  const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
   XChangeProperty(display_, windows[0], extents, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(moved.extents.data()), 4);
   XSync(display_, False);
