@@ -114,9 +114,10 @@ FormFrame::FormFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
 #endif
   // Realized, the window is not shown yet. On Wayland GTK's title bar exists
   // now. On X11 the toolkit asks the window manager for its frame now,
-  // before GTK has told it that the window's size is fixed, and openbox,
-  // icewm and fluxbox 1.3.7 would answer with the larger frame of a window
-  // that can be resized: told first, they answer with the frame they draw.
+  // before GTK has told it that the window's size is fixed, and openbox and
+  // icewm would answer with the larger frame of a window that can be
+  // resized: told first, they answer with the frame they draw (fluxbox
+  // 1.3.7 answers with that guess all the same).
   g_signal_connect_after(GetHandle(), "realize", G_CALLBACK(+[](GtkWidget* widget, FormFrame* frame) {
                            if (OnWayland()) {
                              frame->Place();
@@ -224,10 +225,10 @@ void FormFrame::OnShow(wxShowEvent& event) {
 }
 
 // A report of another frame: the first one after the window was shown
-// without any (KWin; fluxbox, which reports its frame only once the window
-// is shown), or a correction of the first guess (openbox and icewm answer the
-// toolkit's question with the larger frame of a window that can be resized,
-// and draw a smaller one). The toolkit keeps the client's size and changes
+// without any (KWin; fluxbox 1.3.5, which reports its frame only once the
+// window is shown), or a correction of a first guess (fluxbox 1.3.7 answers
+// the toolkit's question with the larger frame of a window that can be
+// resized, and draws a smaller one). The toolkit keeps the client's size and changes
 // the window's; the window is given its size and centred again. The same
 // frame reported again, as some window managers do, changes nothing, so a
 // window that the user has moved stays where it is.

@@ -171,9 +171,9 @@ TEST_F(ProgramProcess, StandsCentredUnderTheWindowManagerAndKeepsItsSize) {
   EXPECT_EQ(hints.min_width, placed.client.width);
   EXPECT_EQ(hints.min_height, placed.client.height);
 
-  // A frame reported anew, as openbox, icewm and fluxbox 1.3.7 correct a
-  // first guess larger than the frame they draw: the whole window is the
-  // form's size again, and centred.
+  // Another frame reported once the window is shown, as fluxbox 1.3.7
+  // corrects its first guess: the whole window is the form's size again, and
+  // centred.
   const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
   std::vector<long> guess = placed.extents;
   guess[3] += 4;
