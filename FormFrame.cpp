@@ -32,7 +32,7 @@ bool OnWayland() {
 
 // The frame that the window manager reports around the window, its two sides
 // and its top and bottom together; none before it has, nor on Wayland.
-wxSize ReportedFrame(const wxWindow* frame) {
+wxSize ReportedFrame([[maybe_unused]] const wxWindow* frame) {
   wxSize size;
 #ifdef __WXGTK__
   GdkWindow* window = gtk_widget_get_window(frame->GetHandle());
@@ -55,7 +55,7 @@ wxSize ReportedFrame(const wxWindow* frame) {
 
 // The height of the title bar that GTK draws itself (on Wayland), once the
 // window is realized; 0 before, or where it draws none.
-int TitleBarHeight(const wxWindow* frame) {
+int TitleBarHeight([[maybe_unused]] const wxWindow* frame) {
   int height = 0;
 #ifdef __WXGTK__
   GtkWidget* titlebar = nullptr;
@@ -72,7 +72,7 @@ int TitleBarHeight(const wxWindow* frame) {
 }
 
 // Moves the window there even where the toolkit believes it is there already.
-void MoveTo(wxWindow* frame, const wxPoint& place) {
+void MoveTo([[maybe_unused]] wxWindow* frame, [[maybe_unused]] const wxPoint& place) {
 #ifdef __WXGTK__
   gtk_window_move(GTK_WINDOW(frame->GetHandle()), place.x, place.y);
 #endif
@@ -228,10 +228,10 @@ void FormFrame::OnShow(wxShowEvent& event) {
 // without any (KWin; fluxbox 1.3.5, which reports its frame only once the
 // window is shown), or a correction of a first guess (fluxbox 1.3.7 answers
 // the toolkit's question with the larger frame of a window that can be
-// resized, and draws a smaller one). The toolkit keeps the client's size and changes
-// the window's; the window is given its size and centred again. The same
-// frame reported again, as some window managers do, changes nothing, so a
-// window that the user has moved stays where it is.
+// resized, and draws a smaller one). The toolkit keeps the client's size and
+// changes the window's; the window is given its size and centred again. The
+// same frame reported again, as some window managers do, changes nothing, so
+// a window that the user has moved stays where it is.
 void FormFrame::OnFrameReported() {
   const wxSize before = frame_;
   CountFrame();
