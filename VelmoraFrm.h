@@ -2,8 +2,9 @@
 // placed at fixed pixel positions directly on the frame.
 #pragma once
 
+#include "FormFrame.h"
+
 #include <wx/button.h>
-#include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -11,7 +12,7 @@
 inline constexpr long VelmoraFrm_STYLE =
     wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX;
 
-class VelmoraFrm : public wxFrame {
+class VelmoraFrm : public FormFrame {
  public:
   VelmoraFrm(wxWindow* parent, wxWindowID id = 1,
              const wxString& title = wxT("Velmora"),
@@ -54,28 +55,7 @@ class VelmoraFrm : public wxFrame {
   };
 
   void CreateGUIControls();
-  int Scaled(int pixels) const;
-  wxPoint Scaled(const wxPoint& pixels) const;
-  wxSize Scaled(const wxSize& pixels) const;
-  void PlaceOnScreen();
-#ifdef __WXGTK__
-  // The window's size with the whole frame that the window manager draws
-  // around it: see UncountedFrame.
-  void DoGetSize(int* width, int* height) const override;
-  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
-  wxSize UncountedFrame() const;
-  // The window's size is its client area's: neither the toolkit nor this
-  // frame counts any frame yet.
-  bool CountsNoFrame() const;
-  void OnFrameReported();
-  wxSize uncountedFrame;
-  // Shown before the toolkit knew of any frame: placed again once it does.
-  bool placeWhenFramed = false;
-#endif
   void OnClose(wxCloseEvent& event);
-  void OnShow(wxShowEvent& event);
-  void OnDPIChanged(wxDPIChangedEvent& event);
-  void OnCharHook(wxKeyEvent& event);
   void WxButton1Click(wxCommandEvent& event);  // Resistance
   void WxButton2Click(wxCommandEvent& event);  // About
   void WxButton3Click(wxCommandEvent& event);  // Clear

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 
 namespace {
 
@@ -90,6 +89,20 @@ Placement PlacementOf(Display* display, Window client) {
   return p;
 }
 
+// The window manager settles the frame in a few steps, and a slow program
+// may take a while to answer the last: waits until the window has stayed
+// framed, at the size the program asks for, for a second.
+Placement Settled(Display* display, Window client) {
+  Placement placed = PlacementOf(display, client);
+  for (int i = 0, same = 0; i < 60 && !(same >= 4 && placed.Framed()); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const Placement before = placed;
+    placed = PlacementOf(display, client);
+    same = placed == before ? same + 1 : 0;
+  }
+  return placed;
+}
+
 // The value of a key of the desktop entry, as the menus read it.
 std::string EntryValue(const std::string& key) {
   std::istringstream entry(ReadFile(VELMORA_DESKTOP_ENTRY));
@@ -116,16 +129,7 @@ TEST_F(ProgramProcess, StandsCentredUnderTheWindowManagerAndKeepsItsSize) {
   }
   ASSERT_EQ(windows.size(), 1u) << "one managed window titled Velmora";
 
-  // The window manager settles the frame in a few steps, and a slow program
-  // may take a while to answer the last: wait until the window has stayed
-  // framed, at the size the program asks for, for a second.
-  Placement placed = PlacementOf(display_, windows[0]);
-  for (int i = 0, same = 0; i < 60 && !(same >= 4 && placed.Framed()); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    const Placement before = placed;
-    placed = PlacementOf(display_, windows[0]);
-    same = placed == before ? same + 1 : 0;
-  }
+  const Placement placed = Settled(display_, windows[0]);
   const Rect& outer = placed.outer;
   const std::vector<long>& e = placed.extents;
   std::printf("client %d,%d %dx%d, frame %ld %ld %ld %ld, outer %d,%d %dx%d\n", placed.client.x,
@@ -138,26 +142,15 @@ TEST_F(ProgramProcess, StandsCentredUnderTheWindowManagerAndKeepsItsSize) {
     area = {0, 0, long(WidthOfScreen(screen)), long(HeightOfScreen(screen))};
   }
   const Rect work{int(area[0]), int(area[1]), int(area[2]), int(area[3])};
-  // The toolkit may learn the size of the frame only after the window manager
-  // has placed the window, and then centres it as if it had none: off by at
-  // most half the frame.
+  // The whole window, frame included, is the form's size to the pixel and
+  // stands in the middle of the work area, whenever and however often the
+  // window manager has reported its frame.
   const double dx = (outer.x + outer.width / 2.0) - (work.x + work.width / 2.0);
   const double dy = (outer.y + outer.height / 2.0) - (work.y + work.height / 2.0);
-  EXPECT_LE(std::abs(dx), 3 + (e[0] + e[1]) / 2.0) << "work area " << work.width << "x" << work.height;
-  EXPECT_LE(std::abs(dy), 3 + (e[2] + e[3]) / 2.0) << "work area " << work.width << "x" << work.height;
-  // The whole window is the form's size, give or take the frame.
-  EXPECT_LE(std::abs(outer.width - Scaled(320)), e[0] + e[1] + 6);
-  EXPECT_LE(std::abs(outer.height - Scaled(320)), e[2] + e[3] + 6);
-  // Exactly so, to the pixel, wherever the toolkit learns the frame in full:
-  // under openbox and icewm it takes a first, wrong report of the frame for
-  // the truth, and the whole window stays a few pixels short.
-  const std::set<std::string> shortWindow = {"openbox", "icewm"};
-  if (!shortWindow.count(std::getenv("VELMORA_WM"))) {
-    EXPECT_EQ(outer.width, Scaled(320));
-    EXPECT_EQ(outer.height, Scaled(320));
-    EXPECT_LE(std::abs(dx), 1.0);
-    EXPECT_LE(std::abs(dy), 1.0);
-  }
+  EXPECT_EQ(outer.width, Scaled(320));
+  EXPECT_EQ(outer.height, Scaled(320));
+  EXPECT_LE(std::abs(dx), 1.0) << "work area " << work.width << "x" << work.height;
+  EXPECT_LE(std::abs(dy), 1.0) << "work area " << work.width << "x" << work.height;
 
   // The desktop finds the window's entry, and with it the icon for the
   // panel, by the first part of its class, the entry's StartupWMClass.
@@ -177,6 +170,33 @@ TEST_F(ProgramProcess, StandsCentredUnderTheWindowManagerAndKeepsItsSize) {
   EXPECT_EQ(hints.min_height, hints.max_height);
   EXPECT_EQ(hints.min_width, placed.client.width);
   EXPECT_EQ(hints.min_height, placed.client.height);
+
+  // Another frame reported once the window is shown, as fluxbox 1.3.7
+  // corrects its first guess: the whole window is the form's size again, and
+  // centred.
+  const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+  std::vector<long> guess = placed.extents;
+  guess[3] += 4;
+  XChangeProperty(display_, windows[0], extents, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(guess.data()), 4);
+  XSync(display_, False);
+  const Placement corrected = Settled(display_, windows[0]);
+  EXPECT_EQ(corrected.outer.width, Scaled(320));
+  EXPECT_EQ(corrected.outer.height, Scaled(320));
+  EXPECT_LE(std::abs(corrected.outer.y + corrected.outer.height / 2.0 - (work.y + work.height / 2.0)), 1.0);
+
+  // Moved elsewhere (here by a request of its own, which the window manager
+  // carries out as it does the user's drag), the window stays there, also
+  // when the window manager reports the same frame again, as some do on
+  // each change of focus or state.
+  XMoveWindow(display_, windows[0], placed.outer.x - 100, placed.outer.y - 50);
+  XSync(display_, False);
+  const Placement moved = Settled(display_, windows[0]);
+  ASSERT_NE(moved.outer.x, placed.outer.x) << "the window manager did not move the window";
+  XChangeProperty(display_, windows[0], extents, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(moved.extents.data()), 4);
+  XSync(display_, False);
+  EXPECT_EQ(Settled(display_, windows[0]).outer, moved.outer) << "the window went back";
 
   RequestClose(display_, windows[0]);
   EXPECT_EQ(WaitForExit(), 0);

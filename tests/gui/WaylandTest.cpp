@@ -31,15 +31,31 @@ wxGenericAboutDialog* AboutBox() {
   return nullptr;
 }
 
+// The height of the title bar that GTK has laid out in the window.
+int TitleBarHeight(wxWindow* frame) {
+  GtkWidget* titlebar = nullptr;
+  gtk_container_forall(GTK_CONTAINER(frame->GetHandle()),
+                       [](GtkWidget* child, gpointer found) {
+                         if (GTK_IS_HEADER_BAR(child))
+                           *static_cast<GtkWidget**>(found) = child;
+                       },
+                       &titlebar);
+  return titlebar ? gtk_widget_get_allocated_height(titlebar) : 0;
+}
+
 TEST_F(WindowTest, RunsOnWaylandWithOneWindowTitledVelmora) {
   EXPECT_TRUE(GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default()));
   EXPECT_EQ(wxTopLevelWindows.size(), 1u);
   EXPECT_EQ(frame_->GetTitle(), "Velmora");
   EXPECT_TRUE(frame_->IsShownOnScreen());
-  // GTK draws the title bar and shadow around the form there: the form
-  // keeps its whole area and every control is inside it.
+  // GTK draws the title bar there, in the window's 320 x 320 (what the
+  // compositor is told of that is checked by wayland_process_test.py): the
+  // form has what is left below it, the window's width, and every control
+  // fits inside.
+  const int titleBar = TitleBarHeight(frame_);
+  EXPECT_GT(titleBar, 0) << "GTK draws the title bar";
   const wxRect form(frame_->GetClientSize());
-  EXPECT_EQ(form.GetSize(), wxSize(320, 320));
+  EXPECT_EQ(form.GetSize(), wxSize(320, 320 - titleBar));
   for (wxWindow* control : frame_->GetChildren())
     EXPECT_TRUE(form.Contains(control->GetRect())) << control->GetName() << " is cut off";
 
