@@ -211,6 +211,23 @@ void FormFrame::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
                      height < 0 ? height : height - uncountedFrame_.y, sizeFlags);
 }
 
+// A label fits itself to its text as it gets its font, but GTK measures it in
+// the desktop's default font until the new one takes effect, when the
+// window's style is first worked out, before it is drawn: fitted again then.
+void FormFrame::AddChild(wxWindowBase* child) {
+  wxFrame::AddChild(child);
+#ifdef __WXGTK__
+  auto* label = dynamic_cast<wxStaticText*>(child);
+  if (label && !label->HasFlag(wxST_NO_AUTORESIZE))
+    g_signal_connect_after(label->GetHandle(), "style-updated",
+                           G_CALLBACK(+[](GtkWidget*, wxStaticText* label) {
+                             label->InvalidateBestSize();
+                             label->SetSize(label->GetBestSize());
+                           }),
+                           label);
+#endif
+}
+
 // The toolkit holds the window back until the window manager has answered
 // its question for the frame, and then shows it; where the window manager
 // does not answer (KWin) it shows it at once. Either way the window is placed

@@ -27,6 +27,9 @@ class FormFrame : public wxFrame {
   // around it, whatever the toolkit has counted of it.
   void DoGetSize(int* width, int* height) const override;
   void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+  // Labels fit themselves to their text in their own font, whatever font the
+  // desktop gives text by default.
+  void AddChild(wxWindowBase* child) override;
   // Where the whole window belongs, and putting it there.
   wxRect Target() const;
   void Place();

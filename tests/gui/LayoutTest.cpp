@@ -50,14 +50,10 @@ TEST_F(WindowTest, ControlsStandWhereTheFormPutsThem) {
     } else {
       EXPECT_EQ(control->GetLabel(), row.text);
     }
-    // A label sizes itself to its text when it gets its font; GTK measures
-    // it before the new font takes effect, so the box may be a little larger
-    // than the text, but never smaller.
+    // A label fits itself to its text in the form's font, whatever font
+    // the desktop gives text by default.
     if (row.size == wxDefaultSize) {
-      const wxSize size = control->GetSize(), natural = control->GetBestSize();
-      EXPECT_TRUE(size.x >= natural.x && size.y >= natural.y && size.x <= natural.x + 8 &&
-                  size.y <= natural.y + 2)
-          << size.x << "x" << size.y << " for a text of " << natural.x << "x" << natural.y;
+      EXPECT_EQ(control->GetSize(), control->GetBestSize());
     } else
       EXPECT_EQ(control->GetSize(), row.size);
     EXPECT_TRUE(control->GetToolTipText().empty());
