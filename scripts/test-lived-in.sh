@@ -85,7 +85,8 @@ as_user gdbus wait --session --timeout 10 org.a11y.Bus
 as_user openbox >"$work/openbox.log" 2>&1 &
 started openbox
 wm() { as_user xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until 100 openbox wm
+# Its first start after the fonts came in can take a while (font caches).
+wait_until 300 openbox wm || { cat "$work/openbox.log" >&2; exit 1; }
 as_user orca >"$work/orca.log" 2>&1 &
 started Orca
 
