@@ -1,5 +1,10 @@
 # Debian packages the project needs, by purpose. The one list that the
 # README's commands and CI install from; sourced by scripts/install-deps.sh.
+# Every name exists on Debian 12 and 13; where a package's name differs
+# between them, the list picks it by the release of the machine.
+
+# The machine's Debian release: 12, 13, ...
+debian_release=$(. /etc/os-release && echo "${VERSION_ID%%.*}")
 
 # Building and running the program.
 PACKAGES_BUILD=(
@@ -51,10 +56,12 @@ PACKAGES_PACKAGE=(
   xvfb xauth x11-utils xdotool
 )
 
-# Fuzzing the calculation: libFuzzer and the sanitizers' runtimes come with clang.
-PACKAGES_FUZZ=(
-  clang libclang-rt-14-dev
-)
+# Fuzzing the calculation: libFuzzer and the sanitizers' runtimes come with
+# clang, in the runtime package of the release's clang (14 on Debian 12, 19 on 13).
+case $debian_release in
+  12) PACKAGES_FUZZ=(clang libclang-rt-14-dev) ;;
+  *) PACKAGES_FUZZ=(clang libclang-rt-19-dev) ;;
+esac
 
 # The Windows build (cross-compiled with MinGW-w64, wxWidgets for MSW built
 # from Debian's source package) and its tests under Wine in Xvfb.
@@ -87,6 +94,12 @@ PACKAGES_TARGET=(
 # Debian's cross compiler for each target (groups "compiler-ARCH").
 PACKAGES_COMPILER_ARM64=(g++-aarch64-linux-gnu)
 PACKAGES_COMPILER_I386=(g++-i686-linux-gnu)
+
+# A clean Debian 13 system made from Debian's archive, for the suite and the
+# package there (scripts/debian13-root.sh, scripts/in-debian13.sh).
+PACKAGES_DEBIAN13=(
+  mmdebstrap
+)
 
 # The release (scripts/release.sh): the Windows installer (NSIS), the zip,
 # and diffoscope to show where two builds that should be the same differ.
