@@ -26,9 +26,9 @@ if [ -n "${VELMORA_DEBIAN13_ROOT:-}" ]; then
   mount -t proc -o nosuid,nodev,noexec proc "$root/proc"
   mount --bind -o ro /sys "$root/sys"
   mount -t tmpfs -o mode=755,nosuid tmpfs "$root/dev"
-  for node in null zero full random urandom tty; do
-    touch "$root/dev/$node"
-    mount --bind "/dev/$node" "$root/dev/$node"
+  for device in null zero full random urandom tty; do
+    touch "$root/dev/$device"
+    mount --bind "/dev/$device" "$root/dev/$device"
   done
   mkdir "$root/dev/pts" "$root/dev/shm"
   mount -t devpts -o newinstance,ptmxmode=0666,mode=620,gid=5,nosuid,noexec devpts "$root/dev/pts"

@@ -58,9 +58,24 @@ class OrcaLog:
         return said, seen
 
 
+def orca_version():
+    """Orca's major version: 43 prints "43.1", 48 "Orca version 48.1, ..."."""
+    out = subprocess.run(["orca", "--version"], check=True, capture_output=True,
+                         text=True).stdout
+    return int(re.search(r"(\d+)\.\d+", out).group(1))
+
+
+# Where Orca's words differ between its versions: the window's name and role
+# have a full stop up to Orca 43 and none from Orca 48 on, and the line that
+# logs a move of its focus was reworded.
+ORCA = orca_version()
+FRAME = "Velmora frame." if ORCA < 48 else "Velmora frame"
+FOCUS_MOVE = "ORCA: Changing locusOfFocus" if ORCA < 48 else "FOCUS MANAGER: Changing locus of focus"
+
+
 def focus_on(accessible):
     """Orca's line for a move of its focus to an object ("push button | Clear")."""
-    return re.compile(r"ORCA: Changing locusOfFocus from .* to \[" + re.escape(accessible)
+    return re.compile(re.escape(FOCUS_MOVE) + r" from .* to \[" + re.escape(accessible)
                       + r"\]\. ")
 
 
@@ -106,7 +121,7 @@ class SpokenWalk(unittest.TestCase):
         space = self.key("space")
         text, button = "text | ", "push button | "
         self.step("start", lambda: xdotool("windowfocus", "--sync", self.window),
-                  ["Velmora frame.", "Length text.", "millimetres."], text + "Length")
+                  [FRAME, "Length text.", "millimetres."], text + "Length")
         for what, focus, said in (
                 ("Width", text + "Width", ["Width text.", "millimetres."]),
                 ("Thickness", text + "Thickness", ["Thickness text.", "micrometres."]),
