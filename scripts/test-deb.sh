@@ -73,8 +73,10 @@ else
   grep -q "\"$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$id.desktop")\"" \
     <<<"$(xprop -id "$window" WM_CLASS)" || fail "WM_CLASS does not match StartupWMClass"
   # xprop draws the icon with a full block for each dark pixel: it must be
-  # the omega of Velmora.xpm, '.' (black) where xprop draws a block.
-  icon=$(xprop -id "$window" _NET_WM_ICON)
+  # the omega of Velmora.xpm, '.' (black) where xprop draws a block. It
+  # draws blocks in a UTF-8 locale only, and pairs of ASCII characters in
+  # another, such as a fresh system's C locale.
+  icon=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_ICON)
   drawn=$(sed -n '2,33{s/^\t//;s/█/./g;p}' <<<"$icon")
   picture=$(sed -n 's/^"\([ .]\{32\}\)",\{0,1\}$/\1/p' Velmora.xpm)
   [ "$(head -n1 <<<"$icon")" = $'_NET_WM_ICON(CARDINAL) = \tIcon (32 x 32):' ] ||

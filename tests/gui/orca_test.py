@@ -65,18 +65,29 @@ def orca_version():
     return int(re.search(r"(\d+)\.\d+", out).group(1))
 
 
-# Where Orca's words differ between its versions: the window's name and role
-# have a full stop up to Orca 43 and none from Orca 48 on, and the line that
-# logs a move of its focus was reworded.
+# Orca's words differ between its versions, as Debian has them: 43 on Debian
+# 12, 48 on 13. Orca 48 says the window's name and role without a full stop,
+# writes an object in its log as [text: 'Length'] rather than [text | Length]
+# and words the lines of its log otherwise.
 ORCA = orca_version()
 FRAME = "Velmora frame." if ORCA < 48 else "Velmora frame"
-FOCUS_MOVE = "ORCA: Changing locusOfFocus" if ORCA < 48 else "FOCUS MANAGER: Changing locus of focus"
+
+
+def logged(accessible):
+    """An object, given as "push button | Clear", as Orca's log writes it."""
+    role, name = accessible.split(" | ")
+    return re.escape(f"[{role} | {name}]" if ORCA < 48 else f"[{role}: '{name}']")
 
 
 def focus_on(accessible):
-    """Orca's line for a move of its focus to an object ("push button | Clear")."""
-    return re.compile(re.escape(FOCUS_MOVE) + r" from .* to \[" + re.escape(accessible)
-                      + r"\]\. ")
+    """Orca's line for a move of its focus to an object."""
+    move = "ORCA: Changing locusOfFocus" if ORCA < 48 else "FOCUS MANAGER: Changing locus of focus"
+    return re.compile(f"{move} from .* to {logged(accessible)}\\. ")
+
+
+def dequeued(event, accessible):
+    """Orca's line for taking up an event of an object."""
+    return re.compile(f"Dequeued {event} {'' if ORCA < 48 else 'for '}{logged(accessible)}")
 
 
 def xdotool(*args):
@@ -151,7 +162,7 @@ class SpokenWalk(unittest.TestCase):
         # Orca takes the emptied fields in before the focus moves on, as it
         # would at a human's pace.
         self.step("Space on Clear", space, ["space"],
-                  until=re.compile(r"Dequeued object:text-caret-moved \[text \| Resistance\]"))
+                  until=dequeued("object:text-caret-moved", text + "Resistance"))
         self.step("Shift+Tab to the result", self.key("shift+Tab"),
                   ["left shift", "Resistance text.", "ohms."], text + "Resistance")
         # A click speaks the result too, here the error of the empty inputs.
