@@ -45,15 +45,20 @@ PACKAGES_ORCA=(
 )
 
 # Building and checking the Debian package: icons from the XPM picture, the
-# validators of the desktop entry and the metadata, the package linter, and
-# starting the installed program from its desktop entry.
+# validators of the desktop entry and the metadata, the package linter.
 PACKAGES_PACKAGE=(
   dpkg-dev file
   imagemagick
   desktop-file-utils appstream
   lintian man-db
+)
+
+# The installed package (scripts/test-deb.sh): started from its desktop entry
+# on a private X server, its window read and a screenshot taken.
+PACKAGES_DEB_TEST=(
   libglib2.0-bin
   xvfb xauth x11-utils xdotool
+  imagemagick
 )
 
 # Fuzzing the calculation: libFuzzer and the sanitizers' runtimes come with

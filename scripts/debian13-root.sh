@@ -28,12 +28,14 @@ done < <(apt-get indextargets --format '$(RELEASE) $(REPO_URI)' 'Identifier: Pac
 # (mmdebstrap copies its resolver configuration and host name; the runner
 # gives the resolver's). As in Debian's own container images, a package's
 # installation starts no service, and dpkg does not wait for each file to
-# reach the disk: the system lives for one run.
+# reach the disk: the system lives for one run. Nor does man-db index the
+# manual pages after each installation (man still finds them).
 hooks=(
   --skip=chroot/policy-rc.d
   --customize-hook='rm -f "$1/etc/resolv.conf" "$1/etc/hostname"'
   --customize-hook='printf "#!/bin/sh\nexit 101\n" >"$1/usr/sbin/policy-rc.d" && chmod 755 "$1/usr/sbin/policy-rc.d"'
   --customize-hook='echo force-unsafe-io >"$1/etc/dpkg/dpkg.cfg.d/unsafe-io"'
+  --customize-hook='echo "man-db man-db/auto-update boolean false" | chroot "$1" debconf-set-selections'
 )
 key=$(printf '%s\n' "$release" "$variant" "${sources[@]}" "${hooks[@]}" | sha256sum | cut -c1-12)
 tarball=$cache/$release-$variant-$key.tar

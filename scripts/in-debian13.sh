@@ -83,9 +83,11 @@ cp -L /etc/resolv.conf "$run/root/etc/resolv.conf"
 mkdir -p "$source_dir/build"
 
 # unshare ends the system's every process when the command ends, or when
-# unshare itself is ended.
+# unshare itself is ended. It runs in the background, so that a signal to
+# this script ends it at once, with the script's own input (a shell inside
+# reads the terminal).
 VELMORA_DEBIAN13_ROOT=$run/root VELMORA_DEBIAN13_BUILD=$build \
-  unshare --mount --propagation private --pid --fork --kill-child "$0" "$@" &
+  unshare --mount --propagation private --pid --fork --kill-child "$0" "$@" <&0 &
 child=$!
 wait "$child" && status=0 || status=$?
 child=""

@@ -18,7 +18,7 @@ screenshot=build/velmora-installed.png
 
 [ "$(id -u)" -eq 0 ] || { echo "test-deb.sh must run as root (it installs the package)"; exit 1; }
 [ -f "$deb" ] || { echo "No package $deb: scripts/build-deb.sh makes it"; exit 1; }
-bash scripts/install-deps.sh package
+bash scripts/install-deps.sh deb-test
 [ -n "${VELMORA_XVFB:-}" ] || exec tests/with-xvfb.sh scripts/test-deb.sh "$deb"
 if dpkg-query -W -f='${Status}' velmora 2>/dev/null | grep -q installed; then
   echo "velmora is already installed here; not touching it"

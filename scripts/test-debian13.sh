@@ -10,6 +10,8 @@
 #    recommends, then installed, started from its menu entry, checked and
 #    removed by scripts/test-deb.sh; its screenshot lands in
 #    build-debian13-deb/.
+# And the package lists name packages of both releases
+# (scripts/check-package-names.sh, here and on Debian 13).
 # Both directories start empty each run and stay for a look afterwards.
 # Usage: scripts/test-debian13.sh [FILE.deb]   (as root; build-deb.sh first)
 set -euo pipefail
@@ -20,6 +22,9 @@ debs=(build/velmora_*_amd64.deb)
 deb=${1:-${debs[0]:-build/velmora.deb}}
 failed=0
 took() { echo "=== $1 on Debian 13: $(($2 / 60)) min $(($2 % 60)) s"; }
+
+# The package lists name packages of both releases.
+scripts/check-package-names.sh || failed=1
 
 start=$SECONDS
 rm -rf build-debian13 build-debian13-deb
@@ -35,6 +40,7 @@ if [ -f "$deb" ]; then
   scripts/in-debian13.sh --build build-debian13-deb bash -c '
     set -euo pipefail
     apt-get update -q >/dev/null
+    scripts/check-package-names.sh
     needs="$(dpkg-deb -f "$1" Depends), $(dpkg-deb -f "$1" Recommends)"
     echo "The package needs: $needs"
     DEBIAN_FRONTEND=noninteractive apt-get satisfy -y -q --no-install-recommends "$needs" >/dev/null

@@ -67,10 +67,15 @@ def orca_version():
 
 # Orca's words differ between its versions, as Debian has them: 43 on Debian
 # 12, 48 on 13. Orca 48 says the window's name and role without a full stop,
-# writes an object in its log as [text: 'Length'] rather than [text | Length]
-# and words the lines of its log otherwise.
+# a push button's role as "button", and a typed full stop as "."; it writes
+# an object in its log as [text: 'Length'] rather than [text | Length] and
+# words the lines of its log otherwise.
 ORCA = orca_version()
 FRAME = "Velmora frame." if ORCA < 48 else "Velmora frame"
+BUTTON = "push button" if ORCA < 48 else "button"
+DOT = "dot" if ORCA < 48 else "."
+# The last event of an emptied result field that Orca takes up.
+EMPTIED = "object:text-caret-moved" if ORCA < 48 else "object:text-changed:delete"
 
 
 def logged(accessible):
@@ -130,26 +135,26 @@ class SpokenWalk(unittest.TestCase):
     def test_every_stop_says_name_and_unit_and_resistance_says_the_result(self):
         tab = self.key("Tab")
         space = self.key("space")
-        text, button = "text | ", "push button | "
+        text, button = "text | ", BUTTON + " | "
         self.step("start", lambda: xdotool("windowfocus", "--sync", self.window),
                   [FRAME, "Length text.", "millimetres."], text + "Length")
         for what, focus, said in (
                 ("Width", text + "Width", ["Width text.", "millimetres."]),
                 ("Thickness", text + "Thickness", ["Thickness text.", "micrometres."]),
-                ("Resistance", button + "Resistance", ["Resistance push button."]),
+                ("Resistance", button + "Resistance", [f"Resistance {BUTTON}."]),
                 ("the result", text + "Resistance", ["Resistance text.", "ohms."]),
-                ("Clear", button + "Clear", ["Clear push button."]),
-                ("About", button + "About", ["About push button."]),
+                ("Clear", button + "Clear", [f"Clear {BUTTON}."]),
+                ("About", button + "About", [f"About {BUTTON}."]),
                 ("Length", text + "Length", ["Length text.", "millimetres."])):
             self.step(f"Tab to {what}", tab, ["tab"] + said, focus)
 
         self.step("type 15", self.type("15"), ["1", "5"])
         self.step("Tab to Width", tab, ["tab", "Width text.", "millimetres."], text + "Width")
-        self.step("type 0.5", self.type("0.5"), ["0", "dot", "5"])
+        self.step("type 0.5", self.type("0.5"), ["0", DOT, "5"])
         self.step("Tab to Thickness", tab, ["tab", "Thickness text.", "micrometres."],
                   text + "Thickness")
         self.step("type 35", self.type("35"), ["3", "5"])
-        self.step("Tab to Resistance", tab, ["tab", "Resistance push button."],
+        self.step("Tab to Resistance", tab, ["tab", f"Resistance {BUTTON}."],
                   button + "Resistance")
         # The result is spoken where the focus is, and again for the same result.
         self.step("Space", space, ["space", "0.014743 ohms"])
@@ -158,11 +163,11 @@ class SpokenWalk(unittest.TestCase):
         self.step("Tab to the result", tab,
                   ["tab", "Resistance text.", "0.014743 selected.", "ohms."],
                   text + "Resistance")
-        self.step("Tab to Clear", tab, ["tab", "Clear push button."], button + "Clear")
+        self.step("Tab to Clear", tab, ["tab", f"Clear {BUTTON}."], button + "Clear")
         # Orca takes the emptied fields in before the focus moves on, as it
         # would at a human's pace.
         self.step("Space on Clear", space, ["space"],
-                  until=dequeued("object:text-caret-moved", text + "Resistance"))
+                  until=dequeued(EMPTIED, text + "Resistance"))
         self.step("Shift+Tab to the result", self.key("shift+Tab"),
                   ["left shift", "Resistance text.", "ohms."], text + "Resistance")
         # A click speaks the result too, here the error of the empty inputs.
@@ -174,7 +179,7 @@ class SpokenWalk(unittest.TestCase):
         xdotool("mouseup", "1")
         heard, _ = self.log.hear(1, re.compile(r"SPEECH OUTPUT: 'Error'"))
         print(f"{'click Resistance':<28} {' | '.join(heard)}", flush=True)
-        self.assertIn(heard, (["Error"], ["Resistance push button.", "Error"]))
+        self.assertIn(heard, (["Error"], [f"Resistance {BUTTON}.", "Error"]))
 
     def press_on_resistance(self):
         """Presses the mouse button on the middle of the Resistance button, at
