@@ -78,6 +78,11 @@ else
   # another, such as a fresh system's C locale.
   icon=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_ICON)
   drawn=$(sed -n '2,33{s/^\t//;s/█/./g;p}' <<<"$icon")
+  # xprop 1.2.5 (Debian 12) draws each pixel as one character, later ones
+  # (Debian 13) as two, so that the picture keeps its shape.
+  if [ "$(head -n1 <<<"$drawn" | wc -L)" -eq 64 ]; then
+    drawn=$(sed -E 's/(.)\1/\1/g' <<<"$drawn")
+  fi
   picture=$(sed -n 's/^"\([ .]\{32\}\)",\{0,1\}$/\1/p' Velmora.xpm)
   [ "$(head -n1 <<<"$icon")" = $'_NET_WM_ICON(CARDINAL) = \tIcon (32 x 32):' ] ||
     fail "window icon: $(head -n1 <<<"$icon")"
