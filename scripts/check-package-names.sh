@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/debian-packages.sh"
 names=()
 for var in ${!PACKAGES_@}; do
-  list="$var[@]"
+  list="${var}[@]"
   names+=("${!list}")
 done
 mapfile -t names < <(printf '%s\n' "${names[@]}" | sort -u)
