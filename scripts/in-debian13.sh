@@ -64,7 +64,9 @@ child=""
 # shellcheck disable=SC2317  # run by the trap
 cleanup() {
   status=$?
-  [ -z "$child" ] || { kill "$child" 2>/dev/null; wait "$child" 2>/dev/null; } || true
+  # Killed, not asked: unshare passes a request on to the system's first
+  # process, which as the first of its PID namespace ignores it.
+  [ -z "$child" ] || { kill -KILL "$child" 2>/dev/null; wait "$child" 2>/dev/null; } || true
   if grep -qF " $run/" /proc/self/mountinfo; then
     echo "in-debian13.sh: something is still mounted under $run; not removing it" >&2
     exit 1
