@@ -3,9 +3,9 @@
 from a package that scripts/debian-packages.sh names (or from one that such a
 package pulls in, however deep down its dependencies, as a metapackage's
 programs are, or from Debian's essential and required base), so that a fresh
-machine installs it. A program that only
-a hand-installed package provides works on the machine where it was added and
-nowhere else; this check finds it wherever it is installed.
+machine installs it. A program that only a hand-installed package provides
+works on the machine where it was added and nowhere else; this check finds it
+wherever it is installed.
 
 It reads the shell scripts under scripts/ and tests/, .ci/run and the test
 rules (CMakeLists.txt) but for their comments and sentences, and the string
