@@ -106,11 +106,14 @@ void DescribeToAtk(const CaptionedField& row) {
   atk_object_add_relationship(field, ATK_RELATION_LABELLED_BY, caption);
 }
 
-// Orca, the GTK screen reader, presents a change of the description of the
-// object that has the focus, and only that: the focused object says the
-// message by taking it as its description for a moment. ATK tells nothing of
-// a description's first setting, so one the object does not have yet becomes
-// the empty text first.
+// Orca up to version 43 presents a change of the description of the object
+// that has the focus, and only that: the focused object says the message by
+// taking it as its description for a moment. ATK tells nothing of a
+// description's first setting, so one the object does not have yet becomes
+// the empty text first. Orca 48 reads the description anew when the change
+// comes to it, finds it as before and says nothing; it presents the focused
+// object's announcement instead (ATK's "announcement" signal, from ATK 2.46
+// on), which Orca 43 does not listen to. So each Orca says it once.
 void SayThroughTheFocus(const wxString& message) {
   wxWindow* focus = wxWindow::FindFocus();
   if (!focus)
@@ -122,6 +125,9 @@ void SayThroughTheFocus(const wxString& message) {
     atk_object_set_description(focused, "");
   atk_object_set_description(focused, message.utf8_str());
   atk_object_set_description(focused, kept.utf8_str());
+  // An ATK older than 2.46 has no such signal, and would warn of it.
+  if (g_signal_lookup("announcement", ATK_TYPE_OBJECT) != 0)
+    g_signal_emit_by_name(focused, "announcement", message.utf8_str().data());
 }
 
 // GTK tells of a new focus twice, and Orca drops the first as a duplicate.

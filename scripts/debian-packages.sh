@@ -1,5 +1,10 @@
 # Debian packages the project needs, by purpose. The one list that the
 # README's commands and CI install from; sourced by scripts/install-deps.sh.
+# Every name exists on Debian 12 and 13; where a package's name differs
+# between them, the list picks it by the release of the machine.
+
+# The machine's Debian release: 12, 13, ...
+debian_release=$(. /etc/os-release && echo "${VERSION_ID%%.*}")
 
 # Building and running the program; dpkg-dev's dpkg-buildflags gives the
 # hardened build of the package and the suite its flags.
@@ -51,22 +56,29 @@ PACKAGES_LIVED_IN=(
 
 # Building and checking the Debian package: Debian's build flags
 # (dpkg-buildflags), icons from the XPM picture, the validators of the
-# desktop entry and the metadata, the package linter, the check of the
-# program's hardening (devscripts' hardening-check), and starting the
-# installed program from its desktop entry.
+# desktop entry and the metadata, the package linter and the check of the
+# program's hardening (devscripts' hardening-check).
 PACKAGES_PACKAGE=(
   dpkg-dev file
   imagemagick
   desktop-file-utils appstream
   lintian man-db devscripts
-  libglib2.0-bin
-  xvfb xauth x11-utils xdotool
 )
 
-# Fuzzing the calculation: libFuzzer and the sanitizers' runtimes come with clang.
-PACKAGES_FUZZ=(
-  clang libclang-rt-14-dev
+# The installed package (scripts/test-deb.sh): started from its desktop entry
+# on a private X server, its window read and a screenshot taken.
+PACKAGES_DEB_TEST=(
+  libglib2.0-bin
+  xvfb xauth x11-utils xdotool
+  imagemagick
 )
+
+# Fuzzing the calculation: libFuzzer and the sanitizers' runtimes come with
+# clang, in the runtime package of the release's clang (14 on Debian 12, 19 on 13).
+case $debian_release in
+  12) PACKAGES_FUZZ=(clang libclang-rt-14-dev) ;;
+  *) PACKAGES_FUZZ=(clang libclang-rt-19-dev) ;;
+esac
 
 # The Windows build (cross-compiled with MinGW-w64, wxWidgets for MSW built
 # from Debian's source package) and its tests under Wine in Xvfb.
@@ -100,6 +112,12 @@ PACKAGES_TARGET=(
 # objdump shows the package check the program's branch protection.
 PACKAGES_COMPILER_ARM64=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu)
 PACKAGES_COMPILER_I386=(g++-i686-linux-gnu)
+
+# A clean Debian 13 system made from Debian's archive, for the suite and the
+# package there (scripts/debian13-root.sh, scripts/in-debian13.sh).
+PACKAGES_DEBIAN13=(
+  mmdebstrap
+)
 
 # The release (scripts/release.sh): the Windows installer (NSIS), the zip,
 # and diffoscope to show where two builds that should be the same differ.

@@ -18,7 +18,7 @@ screenshot=build/velmora-installed.png
 
 [ "$(id -u)" -eq 0 ] || { echo "test-deb.sh must run as root (it installs the package)"; exit 1; }
 [ -f "$deb" ] || { echo "No package $deb: scripts/build-deb.sh makes it"; exit 1; }
-bash scripts/install-deps.sh package
+bash scripts/install-deps.sh deb-test
 [ -n "${VELMORA_XVFB:-}" ] || exec tests/with-xvfb.sh scripts/test-deb.sh "$deb"
 if dpkg-query -W -f='${Status}' velmora 2>/dev/null | grep -q installed; then
   echo "velmora is already installed here; not touching it"
@@ -73,9 +73,16 @@ else
   grep -q "\"$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$id.desktop")\"" \
     <<<"$(xprop -id "$window" WM_CLASS)" || fail "WM_CLASS does not match StartupWMClass"
   # xprop draws the icon with a full block for each dark pixel: it must be
-  # the omega of Velmora.xpm, '.' (black) where xprop draws a block.
-  icon=$(xprop -id "$window" _NET_WM_ICON)
+  # the omega of Velmora.xpm, '.' (black) where xprop draws a block. It
+  # draws blocks in a UTF-8 locale only, and pairs of ASCII characters in
+  # another, such as a fresh system's C locale.
+  icon=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_ICON)
   drawn=$(sed -n '2,33{s/^\t//;s/█/./g;p}' <<<"$icon")
+  # xprop 1.2.5 (Debian 12) draws each pixel as one character, later ones
+  # (Debian 13) as two, so that the picture keeps its shape.
+  if [ "$(head -n1 <<<"$drawn" | wc -L)" -eq 64 ]; then
+    drawn=$(sed -E 's/(.)\1/\1/g' <<<"$drawn")
+  fi
   picture=$(sed -n 's/^"\([ .]\{32\}\)",\{0,1\}$/\1/p' Velmora.xpm)
   [ "$(head -n1 <<<"$icon")" = $'_NET_WM_ICON(CARDINAL) = \tIcon (32 x 32):' ] ||
     fail "window icon: $(head -n1 <<<"$icon")"

@@ -1,17 +1,21 @@
 #!/usr/bin/python3
 """Every program that the tests and scripts start from the system must come
 from a package that scripts/debian-packages.sh names (or from one that such a
-package depends on, as a metapackage's programs do, or from Debian's essential
-and required base), so that a fresh machine installs it. A program that only
-a hand-installed package provides works on the machine where it was added and
-nowhere else; this check finds it wherever it is installed.
+package pulls in, however deep down its dependencies, as a metapackage's
+programs are, or from Debian's essential and required base), so that a fresh
+machine installs it. A program that only a hand-installed package provides
+works on the machine where it was added and nowhere else; this check finds it
+wherever it is installed.
 
 It reads the shell scripts under scripts/ and tests/, .ci/run and the test
 rules (CMakeLists.txt) but for their comments and sentences, and the string
 literals of the Python and C++ tests, takes every word that names a program
 on the system's PATH (or an absolute path to one) and asks dpkg which package
 holds it. A word that names no installed program is passed over: a
-test that needs it fails on its own.
+test that needs it fails on its own. The one program that the project does
+not install is the one scripts/install-deps.sh becomes root with, sudo: a
+user who is not root brings it (root needs none); started anywhere else, it
+counts as any other.
 Usage: check-packaged-commands.py [SOURCE_DIR]"""
 
 import os
@@ -23,6 +27,10 @@ from pathlib import Path
 
 TOP = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent)
 PATH = "/usr/sbin:/usr/bin:/sbin:/bin"
+# What install-deps.sh becomes root with, and the files that name it without
+# starting it otherwise: install-deps.sh itself, and this check.
+PRIVILEGE = "sudo"
+PRIVILEGE_STEP = {"scripts/install-deps.sh", "tests/check-packaged-commands.py"}
 WORD = re.compile(r"(?<![\w$./-])(/usr/[\w./+-]+|[A-Za-z][\w.+-]*)")
 STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"|\'((?:[^\'\\\n]|\\.)*)\'')
 
@@ -42,11 +50,22 @@ def named_packages():
 
 
 def depends_of(packages):
-    """What the named packages depend on directly (metapackages' contents)."""
+    """What the packages depend on directly."""
     out = dpkg_query("${Depends}, ${Pre-Depends}\n", sorted(packages))
     return {alternative.split()[0].split(":")[0]
             for dependency in out.replace("\n", ",").split(",")
             for alternative in dependency.split("|") if alternative.strip()}
+
+
+def pulled_in(packages):
+    """The packages and all that installing them installs: their dependencies,
+    those of their dependencies and so on (Debian 13's g++ has its compiler
+    driver two levels down, in gcc-14-x86-64-linux-gnu)."""
+    found, new = set(packages), set(packages)
+    while new:
+        new = depends_of(new) - found
+        found |= new
+    return found
 
 
 def base_system(packages):
@@ -101,14 +120,14 @@ def sources():
 
 
 def main():
-    allowed = named_packages()
-    allowed |= depends_of(allowed)
+    allowed = pulled_in(named_packages())
     users = {}
     for path in sources():
-        for word in words(path):
+        name = str(path.relative_to(TOP))
+        for word in words(path) - ({PRIVILEGE} if name in PRIVILEGE_STEP else set()):
             program = word if word.startswith("/") else shutil.which(word, path=PATH)
             if program and os.path.isfile(program) and os.access(program, os.X_OK):
-                users.setdefault(program, set()).add(str(path.relative_to(TOP)))
+                users.setdefault(program, set()).add(name)
     holders = owners(users)
     packages = {p for p in holders.values() if p}
     allowed |= base_system(packages - allowed)

@@ -58,10 +58,41 @@ class OrcaLog:
         return said, seen
 
 
+def orca_version():
+    """Orca's major version: 43 prints "43.1", 48 "Orca version 48.1, ..."."""
+    out = subprocess.run(["orca", "--version"], check=True, capture_output=True,
+                         text=True).stdout
+    return int(re.search(r"(\d+)\.\d+", out).group(1))
+
+
+# Orca's words differ between its versions, as Debian has them: 43 on Debian
+# 12, 48 on 13. Orca 48 says the window's name and role without a full stop,
+# a push button's role as "button", and a typed full stop as "."; it writes
+# an object in its log as [text: 'Length'] rather than [text | Length] and
+# words the lines of its log otherwise.
+ORCA = orca_version()
+FRAME = "Velmora frame." if ORCA < 48 else "Velmora frame"
+BUTTON = "push button" if ORCA < 48 else "button"
+DOT = "dot" if ORCA < 48 else "."
+# The last event of an emptied result field that Orca takes up.
+EMPTIED = "object:text-caret-moved" if ORCA < 48 else "object:text-changed:delete"
+
+
+def logged(accessible):
+    """An object, given as "push button | Clear", as Orca's log writes it."""
+    role, name = accessible.split(" | ")
+    return re.escape(f"[{role} | {name}]" if ORCA < 48 else f"[{role}: '{name}']")
+
+
 def focus_on(accessible):
-    """Orca's line for a move of its focus to an object ("push button | Clear")."""
-    return re.compile(r"ORCA: Changing locusOfFocus from .* to \[" + re.escape(accessible)
-                      + r"\]\. ")
+    """Orca's line for a move of its focus to an object."""
+    move = "ORCA: Changing locusOfFocus" if ORCA < 48 else "FOCUS MANAGER: Changing locus of focus"
+    return re.compile(f"{move} from .* to {logged(accessible)}\\. ")
+
+
+def dequeued(event, accessible):
+    """Orca's line for taking up an event of an object."""
+    return re.compile(f"Dequeued {event} {'' if ORCA < 48 else 'for '}{logged(accessible)}")
 
 
 def xdotool(*args):
@@ -104,26 +135,26 @@ class SpokenWalk(unittest.TestCase):
     def test_every_stop_says_name_and_unit_and_resistance_says_the_result(self):
         tab = self.key("Tab")
         space = self.key("space")
-        text, button = "text | ", "push button | "
+        text, button = "text | ", BUTTON + " | "
         self.step("start", lambda: xdotool("windowfocus", "--sync", self.window),
-                  ["Velmora frame.", "Length text.", "millimetres."], text + "Length")
+                  [FRAME, "Length text.", "millimetres."], text + "Length")
         for what, focus, said in (
                 ("Width", text + "Width", ["Width text.", "millimetres."]),
                 ("Thickness", text + "Thickness", ["Thickness text.", "micrometres."]),
-                ("Resistance", button + "Resistance", ["Resistance push button."]),
+                ("Resistance", button + "Resistance", [f"Resistance {BUTTON}."]),
                 ("the result", text + "Resistance", ["Resistance text.", "ohms."]),
-                ("Clear", button + "Clear", ["Clear push button."]),
-                ("About", button + "About", ["About push button."]),
+                ("Clear", button + "Clear", [f"Clear {BUTTON}."]),
+                ("About", button + "About", [f"About {BUTTON}."]),
                 ("Length", text + "Length", ["Length text.", "millimetres."])):
             self.step(f"Tab to {what}", tab, ["tab"] + said, focus)
 
         self.step("type 15", self.type("15"), ["1", "5"])
         self.step("Tab to Width", tab, ["tab", "Width text.", "millimetres."], text + "Width")
-        self.step("type 0.5", self.type("0.5"), ["0", "dot", "5"])
+        self.step("type 0.5", self.type("0.5"), ["0", DOT, "5"])
         self.step("Tab to Thickness", tab, ["tab", "Thickness text.", "micrometres."],
                   text + "Thickness")
         self.step("type 35", self.type("35"), ["3", "5"])
-        self.step("Tab to Resistance", tab, ["tab", "Resistance push button."],
+        self.step("Tab to Resistance", tab, ["tab", f"Resistance {BUTTON}."],
                   button + "Resistance")
         # The result is spoken where the focus is, and again for the same result.
         self.step("Space", space, ["space", "0.014743 ohms"])
@@ -132,11 +163,11 @@ class SpokenWalk(unittest.TestCase):
         self.step("Tab to the result", tab,
                   ["tab", "Resistance text.", "0.014743 selected.", "ohms."],
                   text + "Resistance")
-        self.step("Tab to Clear", tab, ["tab", "Clear push button."], button + "Clear")
+        self.step("Tab to Clear", tab, ["tab", f"Clear {BUTTON}."], button + "Clear")
         # Orca takes the emptied fields in before the focus moves on, as it
         # would at a human's pace.
         self.step("Space on Clear", space, ["space"],
-                  until=re.compile(r"Dequeued object:text-caret-moved \[text \| Resistance\]"))
+                  until=dequeued(EMPTIED, text + "Resistance"))
         self.step("Shift+Tab to the result", self.key("shift+Tab"),
                   ["left shift", "Resistance text.", "ohms."], text + "Resistance")
         # A click speaks the result too, here the error of the empty inputs.
@@ -148,7 +179,7 @@ class SpokenWalk(unittest.TestCase):
         xdotool("mouseup", "1")
         heard, _ = self.log.hear(1, re.compile(r"SPEECH OUTPUT: 'Error'"))
         print(f"{'click Resistance':<28} {' | '.join(heard)}", flush=True)
-        self.assertIn(heard, (["Error"], ["Resistance push button.", "Error"]))
+        self.assertIn(heard, (["Error"], [f"Resistance {BUTTON}.", "Error"]))
 
     def press_on_resistance(self):
         """Presses the mouse button on the middle of the Resistance button, at

@@ -43,8 +43,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Maintainer)" = "The Velmora developers <velmora@example.org>" ] ||
   fail "maintainer is $(field Maintainer)"
 [ "$(field Recommends)" = fonts-liberation ] || fail "recommends $(field Recommends)"
-# Found by dpkg-shlibdeps: the wxWidgets GTK runtime with a version bound.
-grep -Eq '(^|, )libwxgtk3\.2-[0-9]+ \(>= [^)]+\)' <<<"$(field Depends)" ||
+# Found by dpkg-shlibdeps: the wxWidgets GTK runtime with a version bound
+# (libwxgtk3.2-1 on Debian 12, libwxgtk3.2-1t64 on 13, renamed with the
+# change to a 64-bit time_t).
+grep -Eq '(^|, )libwxgtk3\.2-[0-9]+(t64)? \(>= [^)]+\)' <<<"$(field Depends)" ||
   fail "no versioned dependency on the wxWidgets GTK runtime: $(field Depends)"
 description=$(field Description)
 [ "$(head -n1 <<<"$description")" = "DC resistance calculator for PCB copper traces" ] ||

@@ -55,8 +55,9 @@ pixels() { convert "$1" -alpha off -depth 8 txt:- | awk 'NR > 1 { print $1, $3 }
 for size in 32 64 128 256; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png
   [ -f "$icon" ] || continue
+  # ImageMagick 6 says "true" for an opaque picture, ImageMagick 7 "True".
   geometry=$(identify -format '%wx%h %[opaque]' "$icon")
-  [ "$geometry" = "${size}x${size} true" ] || fail "$size icon is $geometry, not ${size}x${size} opaque"
+  [ "${geometry,,}" = "${size}x${size} true" ] || fail "$size icon is $geometry, not ${size}x${size} opaque"
   mismatches=$(awk -v f=$((size / 32)) '
     NR == FNR { split($1, p, /[,:]/); picture[p[1] "," p[2]] = $2; next }
     { split($1, p, /[,:]/)
