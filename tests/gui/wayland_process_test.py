@@ -85,8 +85,9 @@ class WaylandProcessTest(unittest.TestCase):
             log.seek(0)
             return log.read()
         # The window has its first picture once GTK has given its surface a
-        # buffer.
-        drawn = r"-> wl_surface@\d+\.attach\(wl_buffer@"
+        # buffer. (libwayland names an object wl_surface@3 up to 1.22, as on
+        # Debian 12, and wl_surface#3 from 1.23 on, as on Debian 13.)
+        drawn = r"-> wl_surface[@#]\d+\.attach\(wl_buffer[@#]"
         self.assertTrue(wait_for(lambda: re.search(drawn, protocol())),
                         "the program never drew its window")
         return program, protocol
@@ -94,13 +95,13 @@ class WaylandProcessTest(unittest.TestCase):
     def test_whole_window_is_the_forms_size_from_the_first_frame(self):
         with tempfile.TemporaryFile("w+") as log:
             _, protocol = self.start(log)
-            geometry = r"-> xdg_surface@\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)"
+            geometry = r"-> xdg_surface[@#]\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)"
             sizes = {(int(w), int(h)) for w, h in re.findall(geometry, protocol())}
             self.assertEqual(sizes, {(320, 320)}, "the window's sizes, title bar included")
             # And no title bar of the compositor's around it: KWin's decoration
             # protocol, where the compositor has one, ends in mode 1, the
             # client's own (2 is the compositor's).
-            modes = re.findall(r"org_kde_kwin_server_decoration@\d+\.mode\((\d+)\)", protocol())
+            modes = re.findall(r"org_kde_kwin_server_decoration[@#]\d+\.mode\((\d+)\)", protocol())
             self.assertIn(modes[-1:], ([], ["1"]), "the compositor draws a title bar around the window")
 
     def test_app_id_is_the_entry_and_the_compositors_close_ends_it(self):
@@ -110,10 +111,10 @@ class WaylandProcessTest(unittest.TestCase):
             program, protocol = self.start(log)
             # The window is on screen once the compositor has given it a
             # size and a state (active).
-            shown = r"xdg_toplevel@\d+\.configure\([1-9]\d*, [1-9]\d*, array\[[1-9]"
+            shown = r"xdg_toplevel[@#]\d+\.configure\([1-9]\d*, [1-9]\d*, array\[[1-9]"
             self.assertTrue(wait_for(lambda: re.search(shown, protocol())),
                             "the compositor never showed the window")
-            requested = re.findall(r'-> xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)',
+            requested = re.findall(r'-> xdg_toplevel[@#]\d+\.set_app_id\("([^"]*)"\)',
                                    protocol())
             self.assertEqual(requested, [app_id])
 
@@ -125,7 +126,7 @@ class WaylandProcessTest(unittest.TestCase):
                 if wait_for(lambda: program.poll() is not None, 0.5):
                     break
             self.assertEqual(program.wait(5), 0)
-            self.assertRegex(protocol(), r"xdg_toplevel@\d+\.close\(\)",
+            self.assertRegex(protocol(), r"xdg_toplevel[@#]\d+\.close\(\)",
                              "the compositor sent no close")
 
 
