@@ -105,7 +105,8 @@ if [ "$hardened" -eq 1 ]; then
   # Debian 13's hardening-check also looks for arm64's branch protection in
   # the program's notes, which no program of this machine can carry (x86 has
   # none; on arm64, below, the code itself shows it).
-  ! hardening-check --help 2>&1 | grep -q -- --nobranchprotection || skip+=(--nobranchprotection)
+  usage=$(hardening-check --help 2>&1 || true)
+  if [[ $usage == *--nobranchprotection* ]]; then skip+=(--nobranchprotection); fi
   if ! report=$(hardening-check "${skip[@]}" "$program" 2>&1) ||
      grep -v '(ignored)$' <<<"$report" | grep -q ': no'; then
     echo "$report"
