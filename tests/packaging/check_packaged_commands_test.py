@@ -36,6 +36,9 @@ CASES = [
              'as_user xdg-open x\nwait_for() { t=$1; shift; until "$@"; do sleep 1; done; }\n'
              'wait_for 5 xset q\nlog() { echo "$@"; }\nlog file info\n',
      {"setpriv", "env", "xdg-open", "sleep", "xset"}),
+    ("a.sh", 'ns="--pid --fork"\nunshare $ns orca --debug\nas_root=env\n[ "$(id -u)" -eq 0 ] || as_root=sudo\n'
+             '$as_root DEBIAN_FRONTEND=noninteractive apt-get -y install x\n',
+     {"unshare", "orca", "id", "env", "sudo", "apt-get"}),
     ("a.py", 'import subprocess as sp, os\nsp.run(["xdotool", "key", x])\nf = open("file")\n'
              'print("time", "info")\nCMD = ["orca", "--version"]\nsp.check_output(CMD)\n'
              'os.system("links -dump x | less")\n', {"xdotool", "orca", "links", "less"}),
