@@ -13,7 +13,7 @@
 # And the package lists name packages of both releases
 # (scripts/lib/check-package-names.sh, here and on Debian 13).
 # Both directories start empty each run and stay for a look afterwards.
-# Usage: ci/65-debian13.sh [FILE.deb]   (as root; build-deb.sh first)
+# Usage: ci/65-debian13.sh [FILE.deb]   (as root; packaging/build-deb.sh first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" -eq 0 ] || { echo "ci/65-debian13.sh must run as root (it makes systems)"; exit 1; }
