@@ -367,17 +367,14 @@ def nested(token):
 def body_end(tokens, i):
     """The index of the token that closes the compound command at i: the
     matching } of a {, the matching ) of a (."""
-    opener = tokens[i]
-    closer, depth = ("}", 0) if isinstance(opener, Word) else (")", 0)
+    opener, closer = ("{", "}") if isinstance(tokens[i], Word) else ("(", ")")
+    depth = 0
     for j in range(i, len(tokens)):
         t = tokens[j]
-        mark = t.literal() if isinstance(t, Word) else t.text if isinstance(t, Op) else None
-        if mark == {"}": "{", ")": "("}[closer]:
-            depth += 1
-        elif mark == closer:
-            depth -= 1
-            if depth == 0:
-                return j
+        mark = t.literal() if isinstance(t, Word) and not t.quoted else t.text if isinstance(t, Op) else None
+        depth += (mark == opener) - (mark == closer)
+        if depth == 0:
+            return j
     return len(tokens) - 1
 
 
