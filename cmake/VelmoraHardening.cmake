@@ -1,6 +1,7 @@
 # Debian's hardening of the program, as two targets: `velmora_hardening`, the
-# compile options that the program's own code is built with, and
-# `velmora_hardened_program`, those and the link options, for the program.
+# compile options that every unit is built with (one of the common settings,
+# VelmoraCommon.cmake), and `velmora_hardened_program`, those and the link
+# options, for the program.
 # Both are empty unless VELMORA_HARDENING is ON: scripts/build-deb.sh turns
 # it on for the package, scripts/test.sh and scripts/test-gnome-kde.sh for
 # the program that the suite tests.
