@@ -18,7 +18,7 @@ hardened=0
 if [ "$1" = --hardened ]; then
   hardened=1
   shift
-  require_tools hardening-check
+  require_tools hardening-check python3
 fi
 
 scratch=$(mktemp -d)
