@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Serves the web edition's site on 127.0.0.1 with the headers it is meant to
-be served with: its Content Security Policy, no content sniffing, no referrer,
-and revalidation of every file, so that a new version reaches the service
-worker at once. scripts/run-web.sh and the web tests serve the site with it.
+be served with (README, "The web edition"): the Content Security Policy that
+index.html states, with frame-ancestors, which only a server can send; no
+content sniffing, no referrer; the types of its files; and revalidation of
+every file, so that a new version reaches the service worker at once.
+scripts/run-web.sh and the web tests serve the site with it.
 
 With --port 0 it takes a free port. Its first line on standard output says
 where it serves; --log FILE adds one JSON line per request to FILE (method,
@@ -13,19 +15,28 @@ import argparse
 import functools
 import http.server
 import json
+import pathlib
+import re
 import signal
 import sys
 import threading
 
-POLICY = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
-          "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; "
-          "base-uri 'none'; form-action 'none'; frame-ancestors 'none'")
 HEADERS = {
-    "Content-Security-Policy": POLICY,
     "X-Content-Type-Options": "nosniff",
     "Referrer-Policy": "no-referrer",
     "Cache-Control": "no-cache",
 }
+# The files that keep their name from one version to the next.
+UNVERSIONED = {"/", "/index.html", "/sw.js"}
+
+
+def page_policy(site):
+    """The policy that index.html states in its <meta http-equiv>."""
+    page = (pathlib.Path(site) / "index.html").read_text(encoding="utf-8")
+    found = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">', page)
+    if not found:
+        sys.exit(f"serve.py: {site}/index.html states no Content-Security-Policy")
+    return found.group(1) + "; frame-ancestors 'none'"
 
 
 class CountingWriter:
@@ -43,14 +54,17 @@ class CountingWriter:
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"  # keeps the connection for the page's files
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
-        ".js": "text/javascript",
-        ".mjs": "text/javascript",
+        ".html": "text/html; charset=utf-8",
+        ".css": "text/css; charset=utf-8",
+        ".js": "text/javascript; charset=utf-8",
         ".wasm": "application/wasm",
         ".webmanifest": "application/manifest+json",
-        ".svg": "image/svg+xml",
+        ".png": "image/png",
     }
+    policy = ""
     log = None
     lock = threading.Lock()
 
@@ -59,20 +73,29 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.wfile = CountingWriter(self.wfile)
 
     def handle_one_request(self):
-        self.wfile.sent = 0
+        self.wfile.sent, self.command = 0, None
         super().handle_one_request()
-        if self.log and getattr(self, "command", None):
+        if self.log and self.command:
             record = {"method": self.command, "path": self.path, "host": self.headers.get("Host"),
                       "status": getattr(self, "status", None), "bytes": self.wfile.sent}
             with self.lock:
                 self.log.write(json.dumps(record) + "\n")
                 self.log.flush()
 
+    def send_head(self):
+        # index.html and sw.js are always sent whole: by date alone the server
+        # would take a browser's copy of a later version, when an earlier one
+        # is put back, for the current one.
+        if self.path.split("?", 1)[0] in UNVERSIONED:
+            del self.headers["If-Modified-Since"]
+        return super().send_head()
+
     def send_response(self, code, message=None):
         self.status = code
         super().send_response(code, message)
 
     def end_headers(self):
+        self.send_header("Content-Security-Policy", self.policy)
         for name, value in HEADERS.items():
             self.send_header(name, value)
         super().end_headers()
@@ -85,6 +108,7 @@ def main():
     parser.add_argument("directory")
     options = parser.parse_args()
     Handler.log = options.log
+    Handler.policy = page_policy(options.directory)
     handler = functools.partial(Handler, directory=options.directory)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", options.port), handler)
     server.daemon_threads = True
