@@ -113,6 +113,17 @@ PACKAGES_TARGET=(
 PACKAGES_COMPILER_ARM64=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu)
 PACKAGES_COMPILER_I386=(g++-i686-linux-gnu)
 
+# The web edition (scripts/build-web.sh): clang and lld for WebAssembly
+# (wasm32-wasi), with WASI's C library, libc++ and the compiler's runtime for
+# that target, the same packages on Debian 12 and 13; ImageMagick for the
+# icons drawn from the XPM picture; python3 for the local web server.
+PACKAGES_WEB=(
+  cmake make
+  clang-19 lld-19 llvm-19
+  wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32
+  imagemagick python3
+)
+
 # A clean Debian 13 system made from Debian's archive, for the suite and the
 # package there (scripts/debian13-root.sh, scripts/in-debian13.sh).
 PACKAGES_DEBIAN13=(
