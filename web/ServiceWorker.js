@@ -10,13 +10,16 @@ async function hex(buffer) {
   return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
+// The file at PATH whose content has the SHA-256 DIGEST: from the browser's
+// HTTP cache where it holds that file, otherwise from the server.
 async function fetchChecked(path, digest) {
-  // Past the browser's HTTP cache, which may hold a file of another version.
-  const response = await fetch(path, { cache: 'no-cache' });
-  if (!response.ok || (await hex(await response.clone().arrayBuffer())) !== digest) {
-    throw new Error(`${path} is not the file of ${version}`);
+  for (const cache of ['default', 'reload']) {
+    const response = await fetch(path, { cache });
+    if (response.ok && (await hex(await response.clone().arrayBuffer())) === digest) {
+      return [path, response];
+    }
   }
-  return [path, response];
+  throw new Error(`${path} is not the file of ${version}`);
 }
 
 self.addEventListener('install', (event) => {

@@ -40,11 +40,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = TYPES
     policy = ""
 
+    def named_by_content(self):
+        return NAMED_BY_CONTENT.search(self.path.split("?", 1)[0])
+
+    def send_head(self):
+        # index.html and sw.js are always sent whole: by date alone the server
+        # would take a browser's copy of a later version, when an earlier one
+        # is put back, for the current one.
+        if not self.named_by_content():
+            del self.headers["If-Modified-Since"]
+        return super().send_head()
+
     def end_headers(self):
         self.send_header("Content-Security-Policy", self.policy)
         self.send_header("X-Content-Type-Options", "nosniff")
-        path = self.path.split("?", 1)[0]
-        if NAMED_BY_CONTENT.search(path):
+        if self.named_by_content():
             self.send_header("Cache-Control", "public, max-age=31536000, immutable")
         else:
             self.send_header("Cache-Control", "no-cache")
