@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-web}
-scripts/install-deps.sh web
+scripts/lib/install-deps.sh web
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DVELMORA_WEB=ON
 cmake --build "$build" -j2
 echo "The site: $build/site/"

@@ -54,19 +54,19 @@ step() {  # NAME COMMAND...: runs the command and says how long it took
   log "--- $name: $((SECONDS - start)) s"
 }
 
-step "packages" scripts/install-deps.sh build test package windows web release
+step "packages" scripts/lib/install-deps.sh build test package windows web release
 
 # The Debian package for this machine, checked with lintian (build-deb.sh).
-step "amd64 package" scripts/build-deb.sh "$work/deb-amd64" \
+step "amd64 package" packaging/build-deb.sh "$work/deb-amd64" \
   -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCHMARKS=OFF
 cp "$work/deb-amd64/velmora_${version}_amd64.deb" "$work/dist/"
 
 # The Windows program with its tests, then the installer and the zip.
 if [ $wine -eq 1 ]; then
-  step "Windows program and tests" scripts/test-windows.sh "$work/windows"
-  step "Windows installer and its check" scripts/test-installer.sh "$work/windows"
+  step "Windows program and tests" ci/70-windows.sh "$work/windows"
+  step "Windows installer and its check" ci/90-installer.sh "$work/windows"
 else
-  step "Windows program" scripts/build-windows.sh "$work/windows"
+  step "Windows program" packaging/windows/build-windows.sh "$work/windows"
   step "Windows installer" cmake --build "$work/windows" --target windows_installer
 fi
 step "Windows zip" cmake --build "$work/windows" --target windows_zip
@@ -78,7 +78,7 @@ for arch in arm64 i386; do
   if [ $cross -eq 0 ]; then
     log "velmora_${version}_$arch.deb left out (--without-cross)"
   else
-    step "$arch package" scripts/test-cross.sh "$arch" "$work/deb-$arch"
+    step "$arch package" ci/80-cross.sh "$arch" "$work/deb-$arch"
     cp "$work/deb-$arch/velmora_${version}_$arch.deb" "$work/dist/"
   fi
 done

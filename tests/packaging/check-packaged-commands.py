@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Every program that the tests and scripts start from the system must come
-from a package that scripts/debian-packages.sh names (or from one that such a
+from a package that scripts/lib/debian-packages.sh names (or from one that such a
 package pulls in, however deep down its dependencies, as a metapackage's
 programs are, or from Debian's essential and required base), so that a fresh
 machine installs it. A program that only a hand-installed package provides
@@ -13,7 +13,7 @@ literals of the Python and C++ tests, takes every word that names a program
 on the system's PATH (or an absolute path to one) and asks dpkg which package
 holds it. A word that names no installed program is passed over: a
 test that needs it fails on its own. The one program that the project does
-not install is the one scripts/install-deps.sh becomes root with, sudo: a
+not install is the one scripts/lib/install-deps.sh becomes root with, sudo: a
 user who is not root brings it (root needs none); started anywhere else, it
 counts as any other.
 Usage: check-packaged-commands.py [SOURCE_DIR]"""
@@ -25,12 +25,12 @@ import subprocess
 import sys
 from pathlib import Path
 
-TOP = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent)
+TOP = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parents[2])
 PATH = "/usr/sbin:/usr/bin:/sbin:/bin"
 # What install-deps.sh becomes root with, and the files that name it without
 # starting it otherwise: install-deps.sh itself, and this check.
 PRIVILEGE = "sudo"
-PRIVILEGE_STEP = {"scripts/install-deps.sh", "tests/check-packaged-commands.py"}
+PRIVILEGE_STEP = {"scripts/lib/install-deps.sh", "tests/packaging/check-packaged-commands.py"}
 WORD = re.compile(r"(?<![\w$./-])(/usr/[\w./+-]+|[A-Za-z][\w.+-]*)")
 STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"|\'((?:[^\'\\\n]|\\.)*)\'')
 
@@ -43,7 +43,7 @@ def dpkg_query(fields, packages):
 
 def named_packages():
     """The packages of every group, without architecture qualifiers."""
-    script = f'source "{TOP}/scripts/debian-packages.sh"; ' \
+    script = f'source "{TOP}/scripts/lib/debian-packages.sh"; ' \
              'for v in ${!PACKAGES_@}; do n="$v[@]"; printf "%s\\n" "${!n}"; done'
     out = subprocess.run(["bash", "-c", script], capture_output=True, text=True, check=True).stdout
     return {line.split(":")[0] for line in out.split()}
@@ -111,7 +111,7 @@ def words(path):
 
 def sources():
     files = [TOP / ".ci" / "run"]
-    for folder in ("scripts", "tests"):
+    for folder in ("scripts", "ci", "tests", "packaging", "bench"):
         for path in sorted((TOP / folder).rglob("*")):
             if path.is_file() and "corpus" not in path.parts and \
                (path.suffix in (".sh", ".py", ".cpp", ".h") or path.name == "CMakeLists.txt"):
@@ -137,7 +137,7 @@ def main():
         where = ", ".join(sorted(users[program]))
         what = f"package {package}" if package else "no package"
         print(f"{program} ({what}) is started by {where}, but no group of "
-              f"scripts/debian-packages.sh installs it")
+              f"scripts/lib/debian-packages.sh installs it")
     print(f"{len(holders)} programs checked, {len(failures)} not installed by the project's packages")
     return 1 if failures else 0
 

@@ -5,8 +5,8 @@
 # tarball in ${VELMORA_CACHE:-~/.cache/velmora}/debian13/, keyed by the
 # release, the package set and the mirrors: later runs find it there and
 # take no time. Prints the tarball's path as its only line of standard
-# output; scripts/in-debian13.sh runs commands in a fresh copy of it.
-# Usage: scripts/debian13-root.sh   (as root)
+# output; scripts/lib/in-debian13.sh runs commands in a fresh copy of it.
+# Usage: scripts/lib/debian13-root.sh   (as root)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 release=trixie variant=minbase

@@ -18,7 +18,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 [ -n "${VELMORA_ORCA_LOG:-}" ] ||
   VELMORA_ORCA_LOG=starting exec "$here/with-accessibility-bus.sh" "$0" "$@"
-: "${VELMORA_SESSION:?runs inside tests/with-session.sh}"
+: "${VELMORA_SESSION:?runs inside tests/session/with-session.sh}"
 VELMORA_ORCA_LOG=$VELMORA_SESSION/orca-debug.log
 export VELMORA_ORCA_LOG
 

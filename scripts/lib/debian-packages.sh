@@ -1,5 +1,5 @@
 # Debian packages the project needs, by purpose. The one list that the
-# README's commands and CI install from; sourced by scripts/install-deps.sh.
+# README's commands and CI install from; sourced by scripts/lib/install-deps.sh.
 # Every name exists on Debian 12 and 13; where a package's name differs
 # between them, the list picks it by the release of the machine.
 
@@ -28,9 +28,8 @@ PACKAGES_TEST=(
 )
 
 # GNOME's and KDE's window managers, on X11 and as Wayland compositors, for
-# the tests labelled gnome-kde (scripts/test-gnome-kde.sh): mutter, KWin for
-# each, and Breeze, KWin's title bar, without which it draws and reports no
-# frame. The tests talk to them over D-Bus from Python.
+# the tests labelled gnome-kde: mutter, KWin for each, and Breeze, KWin's
+# title bar, without which it draws and reports no frame. The tests talk to them over D-Bus from Python.
 PACKAGES_GNOME_KDE=(
   mutter
   kwin-x11 kwin-wayland kwin-style-breeze
@@ -45,7 +44,7 @@ PACKAGES_ORCA=(
   util-linux
 )
 
-# A developer's everyday machine (scripts/test-lived-in.sh): sudo, through
+# A developer's everyday machine (ci/10-lived-in.sh): sudo, through
 # which the README's commands install for a user other than root, and the
 # fonts that GNOME and KDE bring: Cantarell and Noto Sans, which become the
 # desktop's default sans face, and Noto Color Emoji, which Wine lists too.
@@ -65,7 +64,7 @@ PACKAGES_PACKAGE=(
   lintian man-db devscripts
 )
 
-# The installed package (scripts/test-deb.sh): started from its desktop entry
+# The installed package (tests/packaging/test-installed-deb.sh): started from its desktop entry
 # on a private X server, its window read and a screenshot taken.
 PACKAGES_DEB_TEST=(
   libglib2.0-bin
@@ -91,7 +90,7 @@ PACKAGES_WINDOWS=(
   xvfb xauth x11-utils xdotool xclip
 )
 
-# Cross builds for Linux on arm64 and i386 (scripts/test-cross.sh): the
+# Cross builds for Linux on arm64 and i386 (ci/80-cross.sh): the
 # host's side, with the emulator that runs the target's programs here, the
 # X server and tools of the window tests and the package checks' tools.
 PACKAGES_CROSS=(
@@ -125,7 +124,7 @@ PACKAGES_WEB=(
 )
 
 # A clean Debian 13 system made from Debian's archive, for the suite and the
-# package there (scripts/debian13-root.sh, scripts/in-debian13.sh).
+# package there (scripts/lib/debian13-root.sh, scripts/lib/in-debian13.sh).
 PACKAGES_DEBIAN13=(
   mmdebstrap
 )

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command as root in a clean Debian 13 system made for this run alone:
-# a fresh copy of the tarball of scripts/debian13-root.sh, unpacked into a
+# a fresh copy of the tarball of scripts/lib/debian13-root.sh, unpacked into a
 # directory of its own under /var/tmp, entered in mount and PID namespaces of
 # its own (pivot_root, so that / is a mount point there, as unshare and Orca's
 # namespace need). Inside are the source tree at its own path, read-only,
@@ -14,10 +14,10 @@
 # namespace, which ends with the command, every process of the system with
 # it. The copy is then removed, and never while anything is mounted in it:
 # the source tree and BUILD_DIR are never part of what is removed.
-# Usage: scripts/in-debian13.sh [--build BUILD_DIR] COMMAND [ARG...]   (as root)
+# Usage: scripts/lib/in-debian13.sh [--build BUILD_DIR] COMMAND [ARG...]   (as root)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(cd "$here/.." && pwd)
+source_dir=$(cd "$here/../.." && pwd)
 
 if [ -n "${VELMORA_DEBIAN13_ROOT:-}" ]; then
   # Inside the namespaces: mount what the system needs, then make it the root.
@@ -55,7 +55,7 @@ if [ "${1:-}" = --build ]; then
   build=$(realpath "$2")
   shift 2
 fi
-[ $# -gt 0 ] || { echo "Usage: scripts/in-debian13.sh [--build BUILD_DIR] COMMAND [ARG...]" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "Usage: scripts/lib/in-debian13.sh [--build BUILD_DIR] COMMAND [ARG...]" >&2; exit 2; }
 [ "$(id -u)" -eq 0 ] || { echo "in-debian13.sh must run as root" >&2; exit 1; }
 tarball=$("$here/debian13-root.sh")
 

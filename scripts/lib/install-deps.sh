@@ -3,7 +3,7 @@
 # not yet installed. A group named GROUP:ARCH installs its packages for the
 # Debian architecture ARCH (for example target:arm64), and adds ARCH to
 # dpkg's architectures first if it is not one of them.
-# Usage: scripts/install-deps.sh build [test ...] [GROUP:ARCH ...]
+# Usage: scripts/lib/install-deps.sh build [test ...] [GROUP:ARCH ...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/debian-packages.sh"

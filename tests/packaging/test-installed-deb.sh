@@ -7,19 +7,19 @@
 # It changes the machine only for its run, and refuses to run where it could
 # not undo that: when velmora is already installed, or when apt-get would
 # install or change any package but velmora itself.
-# Usage: scripts/test-deb.sh [FILE.deb]   (run as root; build-deb.sh first)
+# Usage: tests/packaging/test-installed-deb.sh [FILE.deb]   (run as root; packaging/build-deb.sh first)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 shopt -s nullglob
 debs=(build/velmora_*_"$(dpkg --print-architecture)".deb)
 deb=$(realpath "${1:-${debs[0]:-build/velmora.deb}}")
 id=org.velmora.Velmora
 screenshot=build/velmora-installed.png
 
-[ "$(id -u)" -eq 0 ] || { echo "test-deb.sh must run as root (it installs the package)"; exit 1; }
-[ -f "$deb" ] || { echo "No package $deb: scripts/build-deb.sh makes it"; exit 1; }
-bash scripts/install-deps.sh deb-test
-[ -n "${VELMORA_XVFB:-}" ] || exec tests/with-xvfb.sh scripts/test-deb.sh "$deb"
+[ "$(id -u)" -eq 0 ] || { echo "test-installed-deb.sh must run as root (it installs the package)"; exit 1; }
+[ -f "$deb" ] || { echo "No package $deb: packaging/build-deb.sh makes it"; exit 1; }
+bash scripts/lib/install-deps.sh deb-test
+[ -n "${VELMORA_XVFB:-}" ] || exec tests/session/with-xvfb.sh tests/packaging/test-installed-deb.sh "$deb"
 if dpkg-query -W -f='${Status}' velmora 2>/dev/null | grep -q installed; then
   echo "velmora is already installed here; not touching it"
   exit 1

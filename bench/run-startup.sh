@@ -2,17 +2,17 @@
 # Start-up cost of the program against an empty frame of the same style and
 # size: time from process start to the mapped window, and peak resident
 # memory, alternating the two under a private Xvfb. Prints the medians and
-# the ratios. Usage: scripts/bench-startup.sh [RUNS]   (default 15 each)
+# the ratios. Usage: bench/run-startup.sh [RUNS]   (default 15 each)
 set -euo pipefail
 runs=${1:-15}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 
-"$root/scripts/install-deps.sh" build test
+"$root/scripts/lib/install-deps.sh" build test
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" >/dev/null
 nice cmake --build "$build" --target velmora velmora_empty_frame velmora_startup_probe -j2 >/dev/null
 
-[ -n "${VELMORA_XVFB:-}" ] || exec "$root/tests/with-xvfb.sh" "$root/scripts/bench-startup.sh" "$@"
+[ -n "${VELMORA_XVFB:-}" ] || exec "$root/tests/session/with-xvfb.sh" "$root/bench/run-startup.sh" "$@"
 
 # Each run lasts 300 ms beyond the map, so that the first drawing counts
 # towards the memory.

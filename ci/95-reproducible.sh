@@ -5,11 +5,14 @@
 # time zone, and compares the two dist/ folders file by file. On a difference
 # diffoscope shows where the files differ; its full reports are kept in
 # build-reproducible/.
-# Usage: scripts/test-reproducible.sh [RELEASE-OPTION...]   e.g. --without-cross
+# Usage: ci/95-reproducible.sh [RELEASE-OPTION...]
+# Without options it leaves out what CI's earlier stages have tested and would
+# take too long to build twice more: --without-cross --without-wine.
 set -euo pipefail
+[ $# -gt 0 ] || set -- --without-cross --without-wine
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/build-reproducible
-"$root/scripts/install-deps.sh" release
+"$root/scripts/lib/install-deps.sh" release
 
 rm -rf "$out"
 mkdir -p "$out"

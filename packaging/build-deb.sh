@@ -3,10 +3,10 @@
 # (cmake/VelmoraHardening.cmake), leaves it in build/ and checks it: the
 # installed files (validators, icons), the package's fields and contents, the
 # program's hardening, and lintian. Installs what it needs first.
-# Usage: scripts/build-deb.sh
-#        scripts/build-deb.sh BUILD_DIR CMAKE_OPTION...   (another build, such
+# Usage: packaging/build-deb.sh
+#        packaging/build-deb.sh BUILD_DIR CMAKE_OPTION...   (another build, such
 #            as a cross build with its toolchain file, whose packages the
-#            caller installs: scripts/test-cross.sh)
+#            caller installs: ci/80-cross.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
@@ -14,7 +14,7 @@ if [ $# -gt 0 ]; then
   build=$1
   shift
 else
-  bash scripts/install-deps.sh build test package
+  bash scripts/lib/install-deps.sh build test package
 fi
 
 nice cmake -S . -B "$build" -DVELMORA_DESKTOP=ON -DVELMORA_HARDENING=ON "$@"

@@ -7,18 +7,22 @@
 # Installs what is missing first: the host's test tools (X server, AT-SPI,
 # Orca), the architecture in dpkg, the target's development packages, the
 # cross compiler and qemu-user.
-# Usage: scripts/test-cross.sh arm64|i386 [BUILD_DIR]   (default build-ARCH)
+# Usage: ci/80-cross.sh [arm64|i386 [BUILD_DIR]]   (default: both, in build-ARCH)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-arch=${1:-}
+if [ $# -eq 0 ]; then
+  "$0" arm64 && "$0" i386
+  exit
+fi
+arch=$1
 case "$arch" in
   arm64) toolchain=linux-aarch64.cmake ;;
   i386) toolchain=linux-i686.cmake ;;
-  *) echo "Usage: scripts/test-cross.sh arm64|i386 [BUILD_DIR]" >&2; exit 2 ;;
+  *) echo "Usage: ci/80-cross.sh [arm64|i386 [BUILD_DIR]]" >&2; exit 2 ;;
 esac
 build=$(realpath -m "${2:-$root/build-$arch}")
 
-"$root/scripts/install-deps.sh" test orca cross "compiler-$arch" "target:$arch"
-"$root/scripts/build-deb.sh" "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
+"$root/scripts/lib/install-deps.sh" test orca cross "compiler-$arch" "target:$arch"
+"$root/packaging/build-deb.sh" "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
   -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCHMARKS=OFF
 nice ctest --test-dir "$build" --output-on-failure -j2 -LE gnome-kde

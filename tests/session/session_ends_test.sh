@@ -1,5 +1,5 @@
 #!/bin/sh
-# tests/with-session.sh ends whatever still runs in its session when its
+# tests/session/with-session.sh ends whatever still runs in its session when its
 # command ends, so that no test waits on a leftover that holds its output:
 # a service that the session's bus started (as KWin's bus starts KDE's) and
 # a program that left the command's process group. Both write their process

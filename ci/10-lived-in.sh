@@ -16,10 +16,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ "$(id -u)" -eq 0 ] || { echo "$0 runs as root: it makes a user and starts its session" >&2; exit 2; }
-. "$root/tests/wait-until.sh"
-. "$root/tests/session-processes.sh"
+. "$root/tests/session/wait-until.sh"
+. "$root/tests/session/session-processes.sh"
 # The session's own programs; the user's run installs the rest, through sudo.
-"$root/scripts/install-deps.sh" test orca lived-in
+"$root/scripts/lib/install-deps.sh" test orca lived-in
 
 user=velmora-dev
 id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the calculation from three texts to the result text with libFuzzer,
 # AddressSanitizer and UndefinedBehaviorSanitizer, for SECONDS (default 60).
-# Usage: scripts/fuzz.sh [SECONDS]      e.g. scripts/fuzz.sh 3600 for an hour
+# Usage: ci/50-fuzz.sh [SECONDS]      e.g. ci/50-fuzz.sh 3600 for an hour
 # New inputs collect in build-fuzz/corpus; a crash, a hang or a broken
 # result stops the run and leaves its input in build-fuzz/artifacts/.
 set -euo pipefail
@@ -9,7 +9,7 @@ seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 
-"$root/scripts/install-deps.sh" build test fuzz
+"$root/scripts/lib/install-deps.sh" build test fuzz
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZER=ON -DVELMORA_BUILD_BENCHMARKS=OFF >/dev/null
 nice cmake --build "$build" --target velmora_fuzz -j2

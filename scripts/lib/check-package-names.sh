@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Checks that every package that scripts/debian-packages.sh names for this
+# Checks that every package that scripts/lib/debian-packages.sh names for this
 # machine's release is a real package of its archive, not a virtual name or a
 # name of another release: install-deps.sh could never install it. Reads the
 # machine's package lists (apt-get update first). test-debian13.sh runs it on
 # Debian 12 here and inside a clean Debian 13 system.
-# Usage: scripts/check-package-names.sh
+# Usage: scripts/lib/check-package-names.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/debian-packages.sh"
