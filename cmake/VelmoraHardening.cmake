@@ -1,9 +1,8 @@
 # Debian's hardening of the program, as two targets: `velmora_hardening`, the
 # compile options that the program's own code is built with, and
 # `velmora_hardened_program`, those and the link options, for the program.
-# Both are empty unless VELMORA_HARDENING is ON: scripts/build-deb.sh turns
-# it on for the package, scripts/test.sh and scripts/test-gnome-kde.sh for
-# the program that the suite tests.
+# Both are empty unless VELMORA_HARDENING is ON: packaging/build-deb.sh turns
+# it on for the package, scripts/test.sh for the program that the suite tests.
 #
 # The flags are Debian 13's for its own packages: dpkg-buildflags with
 # hardening=+all (stack protector, _FORTIFY_SOURCE, format checks, full

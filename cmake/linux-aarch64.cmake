@@ -4,7 +4,7 @@
 #
 #   cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-aarch64.cmake
 #
-# scripts/test-cross.sh arm64 installs what it needs, builds, tests and packages.
+# ci/80-cross.sh arm64 installs what it needs, builds, tests and packages.
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(VELMORA_CROSS_HOST aarch64-linux-gnu)
 set(VELMORA_CROSS_MULTIARCH aarch64-linux-gnu)

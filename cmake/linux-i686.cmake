@@ -4,7 +4,7 @@
 #
 #   cmake -S . -B build-i386 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686.cmake
 #
-# scripts/test-cross.sh i386 installs what it needs, builds, tests and packages.
+# ci/80-cross.sh i386 installs what it needs, builds, tests and packages.
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(VELMORA_CROSS_HOST i686-linux-gnu)
 set(VELMORA_CROSS_MULTIARCH i386-linux-gnu)

@@ -5,7 +5,7 @@
 #         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 #         -DVELMORA_WX_MSW_PREFIX=<prefix of wxWidgets for MSW, static>
 #
-# scripts/build-windows.sh does all of it, the toolkit included.
+# packaging/windows/build-windows.sh does all of it, the toolkit included.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

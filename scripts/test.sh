@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Velmora and its tests in build/ and runs
-# every test; the window tests start their own X server. The tests under
-# GNOME's and KDE's window managers (label gnome-kde) need large packages of
-# their own and have a command of their own, scripts/test-gnome-kde.sh. The
-# program is built with the hardening of its package, so that the suite tests
-# what is shipped.
+# every test; the window tests start their own X server. The program is built
+# with the hardening of its package, so that the suite tests what is shipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh build test package orca
+scripts/lib/install-deps.sh build test package orca gnome-kde
 cmake -S . -B build -DVELMORA_BUILD_TESTS=ON -DVELMORA_HARDENING=ON
 cmake --build build -j2
-ctest --test-dir build --output-on-failure -j2 -LE gnome-kde
+ctest --test-dir build --output-on-failure -j2

@@ -73,7 +73,7 @@ class ProgramProcess : public testing::Test {
     // name in a shared place would belong to whoever ran first, and two tests
     // running at once would write the same files.
     const char* session = std::getenv("VELMORA_SESSION");
-    ASSERT_NE(session, nullptr) << "runs inside tests/with-session.sh";
+    ASSERT_NE(session, nullptr) << "runs inside tests/session/with-session.sh";
     out_ = std::string(session) + "/velmora-stdout.txt";
     err_ = std::string(session) + "/velmora-stderr.txt";
     display_ = XOpenDisplay(nullptr);

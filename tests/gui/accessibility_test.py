@@ -2,7 +2,7 @@
 """The calculator as a screen reader meets it: the program runs as its own
 process and this test reads its accessible tree over the accessibility bus
 (AT-SPI), as Orca does, while typing and clicking through the X server.
-Run it inside tests/with-accessibility-bus.sh.
+Run it inside tests/session/with-accessibility-bus.sh.
 Usage: accessibility_test.py [EMULATOR...] PROGRAM"""
 
 import subprocess

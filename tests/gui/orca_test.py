@@ -3,7 +3,7 @@
 program's accessibility bus and this test walks through the window with the
 keyboard, as such a user would, and checks what Orca says at every stop. What
 Orca says is read from the "SPEECH OUTPUT:" lines of its debug log.
-Run it inside tests/with-orca.sh, which starts Orca and names its log.
+Run it inside tests/session/with-orca.sh, which starts Orca and names its log.
 Usage: orca_test.py [EMULATOR...] PROGRAM"""
 
 import os

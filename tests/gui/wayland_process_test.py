@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The program as a Wayland client, started as a user starts it, under the
-compositor that tests/with-wayland.sh runs (VELMORA_COMPOSITOR): the whole
+compositor that tests/session/with-wayland.sh runs (VELMORA_COMPOSITOR): the whole
 window, title bar included, is the form's 320 x 320 as the compositor is told
 (its window geometry), from the first frame on; and, under mutter or kwin,
 its window's app id is the name of the program's desktop entry, by which the

@@ -4,7 +4,7 @@ require_tools() {
   local tool
   for tool in "$@"; do
     if ! command -v "$tool" >/dev/null; then
-      echo "SKIPPED: $tool is missing; scripts/install-deps.sh package installs it"
+      echo "SKIPPED: $tool is missing; scripts/lib/install-deps.sh package installs it"
       exit 77
     fi
   done

@@ -8,7 +8,7 @@
 # Usage: smoke-test.sh Velmora.exe [SCREENSHOT-DIRECTORY [DPI]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-[ -n "${VELMORA_XVFB:-}" ] || exec "$here/../with-xvfb.sh" "$here/smoke-test.sh" "$@"
+[ -n "${VELMORA_XVFB:-}" ] || exec "$here/../session/with-xvfb.sh" "$here/smoke-test.sh" "$@"
 exe=$1
 shots=${2:-.}
 dpi=${3:-96}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/ and runs the whole test suite there, the window tests included.
+# Any report fails the run. Usage: ci/40-sanitizers.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-asan"
+
+"$root/scripts/lib/install-deps.sh" build test orca
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
+  -DVELMORA_BUILD_BENCHMARKS=OFF >/dev/null
+nice cmake --build "$build" -j2
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cd "$build"
+# All but the check that the Debian package's program holds no build path:
+# an instrumented program carries its source paths for the sanitizers' reports;
+# and the slow-machine tests, which preload a library into the program, where
+# the sanitizers' runtime must come first.
+# The tests under GNOME's and KDE's window managers have their own stage.
+nice ctest --output-on-failure -E '^packaging_deb$|_slow$' -LE gnome-kde

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The README's test command and the release's package on Debian 13 (trixie),
+# each in a clean Debian 13 system of its own, made from Debian's archive
+# (scripts/lib/in-debian13.sh):
+#  - scripts/test.sh, which installs what it needs there, builds with Debian
+#    13's compiler and toolkit into build-debian13/ (the source tree's build/
+#    inside) and runs every test, Orca's included;
+#  - the Debian package that packaging/build-deb.sh made here on Debian 12
+#    (build/velmora_VERSION_amd64.deb), with the packages it depends on and
+#    recommends, then installed, started from its menu entry, checked and
+#    removed by tests/packaging/test-installed-deb.sh; its screenshot lands in
+#    build-debian13-deb/.
+# And the package lists name packages of both releases
+# (scripts/lib/check-package-names.sh, here and on Debian 13).
+# Both directories start empty each run and stay for a look afterwards.
+# Usage: ci/65-debian13.sh [FILE.deb]   (as root; build-deb.sh first)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ "$(id -u)" -eq 0 ] || { echo "test-debian13.sh must run as root (it makes systems)"; exit 1; }
+shopt -s nullglob
+debs=(build/velmora_*_amd64.deb)
+deb=${1:-${debs[0]:-build/velmora.deb}}
+failed=0
+took() { echo "=== $1 on Debian 13: $(($2 / 60)) min $(($2 % 60)) s"; }
+
+# The package lists name packages of both releases.
+scripts/lib/check-package-names.sh || failed=1
+
+start=$SECONDS
+rm -rf build-debian13 build-debian13-deb
+mkdir build-debian13 build-debian13-deb
+scripts/lib/in-debian13.sh --build build-debian13 scripts/test.sh || failed=1
+took "scripts/test.sh" $((SECONDS - start))
+
+start=$SECONDS
+if [ -f "$deb" ]; then
+  cp "$deb" build-debian13-deb/
+  # What a user's "apt-get install ./FILE.deb" brings along is there before
+  # test-deb.sh, which installs nothing but the package itself.
+  scripts/lib/in-debian13.sh --build build-debian13-deb bash -c '
+    set -euo pipefail
+    apt-get update -q >/dev/null
+    scripts/lib/check-package-names.sh
+    needs="$(dpkg-deb -f "$1" Depends), $(dpkg-deb -f "$1" Recommends)"
+    echo "The package needs: $needs"
+    DEBIAN_FRONTEND=noninteractive apt-get satisfy -y -q --no-install-recommends "$needs" >/dev/null
+    tests/packaging/test-installed-deb.sh "$1"' debian13 "build/$(basename "$deb")" || failed=1
+else
+  echo "No package $deb: packaging/build-deb.sh makes it"
+  failed=1
+fi
+took "the package built on Debian 12" $((SECONDS - start))
+exit "$failed"

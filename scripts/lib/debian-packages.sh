@@ -1,0 +1,137 @@
+# Debian packages the project needs, by purpose. The one list that the
+# README's commands and CI install from; sourced by scripts/lib/install-deps.sh.
+# Every name exists on Debian 12 and 13; where a package's name differs
+# between them, the list picks it by the release of the machine.
+
+# The machine's Debian release: 12, 13, ...
+debian_release=$(. /etc/os-release && echo "${VERSION_ID%%.*}")
+
+# Building and running the program; dpkg-dev's dpkg-buildflags gives the
+# hardened build of the package and the suite its flags.
+PACKAGES_BUILD=(
+  cmake g++ make pkg-config dpkg-dev
+  libwxgtk3.2-dev libgtk-3-dev
+  fonts-liberation
+)
+
+# Running the tests: unit tests, the real window under Xvfb, screenshots,
+# and the window read as a screen reader reads it (AT-SPI on a private bus).
+PACKAGES_TEST=(
+  libgtest-dev libbenchmark-dev
+  python3 python3-pyatspi at-spi2-core dbus-daemon libglib2.0-bin
+  xvfb xauth x11-utils xdotool libx11-dev
+  imagemagick
+  locales
+  x11-xserver-utils
+  openbox fluxbox icewm xfwm4 metacity
+  weston
+)
+
+# GNOME's and KDE's window managers, on X11 and as Wayland compositors, for
+# the tests labelled gnome-kde: mutter, KWin for each, and Breeze, KWin's
+# title bar, without which it draws and reports no frame. The tests talk to them over D-Bus from Python.
+PACKAGES_GNOME_KDE=(
+  mutter
+  kwin-x11 kwin-wayland kwin-style-breeze
+  python3-gi
+)
+
+# The screen reader test (CTest label "orca"): Orca itself, speaking through
+# speech-dispatcher and espeak-ng, and util-linux's unshare, which gives Orca
+# a PID namespace of its own. The accessibility bus and xdotool come with test.
+PACKAGES_ORCA=(
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+  util-linux
+)
+
+# A developer's everyday machine (ci/10-lived-in.sh): sudo, through
+# which the README's commands install for a user other than root, and the
+# fonts that GNOME and KDE bring: Cantarell and Noto Sans, which become the
+# desktop's default sans face, and Noto Color Emoji, which Wine lists too.
+PACKAGES_LIVED_IN=(
+  sudo
+  fonts-cantarell fonts-noto-core fonts-noto-color-emoji
+)
+
+# Building and checking the Debian package: Debian's build flags
+# (dpkg-buildflags), icons from the XPM picture, the validators of the
+# desktop entry and the metadata, the package linter and the check of the
+# program's hardening (devscripts' hardening-check).
+PACKAGES_PACKAGE=(
+  dpkg-dev file
+  imagemagick
+  desktop-file-utils appstream
+  lintian man-db devscripts
+)
+
+# The installed package (tests/packaging/test-installed-deb.sh): started from its desktop entry
+# on a private X server, its window read and a screenshot taken.
+PACKAGES_DEB_TEST=(
+  libglib2.0-bin
+  xvfb xauth x11-utils xdotool
+  imagemagick
+)
+
+# Fuzzing the calculation: libFuzzer and the sanitizers' runtimes come with
+# clang, in the runtime package of the release's clang (14 on Debian 12, 19 on 13).
+case $debian_release in
+  12) PACKAGES_FUZZ=(clang libclang-rt-14-dev) ;;
+  *) PACKAGES_FUZZ=(clang libclang-rt-19-dev) ;;
+esac
+
+# The Windows build (cross-compiled with MinGW-w64, wxWidgets for MSW built
+# from Debian's source package) and its tests under Wine in Xvfb.
+PACKAGES_WINDOWS=(
+  cmake make dpkg-dev
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  googletest
+  wine wine64 fonts-wine fonts-liberation
+  icoutils imagemagick python3
+  xvfb xauth x11-utils xdotool xclip
+)
+
+# Cross builds for Linux on arm64 and i386 (ci/80-cross.sh): the
+# host's side, with the emulator that runs the target's programs here, the
+# X server and tools of the window tests and the package checks' tools.
+PACKAGES_CROSS=(
+  cmake make qemu-user
+  fonts-liberation
+  xvfb xauth x11-utils xdotool
+  imagemagick locales
+  dpkg-dev file desktop-file-utils appstream lintian man-db devscripts
+)
+# The target's side, installed for its architecture (group "target:ARCH"):
+# the libraries to build and link against, and to run with under the emulator,
+# and pkgconf, whose ARCH-pkg-config finds the target's .pc files.
+PACKAGES_TARGET=(
+  libwxgtk3.2-dev libgtk-3-dev libgtest-dev libx11-dev
+  pkgconf
+)
+# Debian's cross compiler for each target (groups "compiler-ARCH"); arm64's
+# objdump shows the package check the program's branch protection.
+PACKAGES_COMPILER_ARM64=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu)
+PACKAGES_COMPILER_I386=(g++-i686-linux-gnu)
+
+# The web edition (scripts/build-web.sh): clang and lld for WebAssembly
+# (wasm32-wasi), with WASI's C library, libc++ and the compiler's runtime for
+# that target, the same packages on Debian 12 and 13; ImageMagick for the
+# icons drawn from the XPM picture; python3 for the local web server.
+PACKAGES_WEB=(
+  cmake make
+  clang-19 lld-19 llvm-19
+  wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32
+  imagemagick python3
+)
+
+# A clean Debian 13 system made from Debian's archive, for the suite and the
+# package there (scripts/lib/debian13-root.sh, scripts/lib/in-debian13.sh).
+PACKAGES_DEBIAN13=(
+  mmdebstrap
+)
+
+# The release (scripts/release.sh): the Windows installer (NSIS), the zip,
+# and diffoscope to show where two builds that should be the same differ.
+PACKAGES_RELEASE=(
+  git gzip nsis zip
+  diffoscope-minimal
+)
