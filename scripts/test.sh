@@ -4,7 +4,7 @@
 # with the hardening of its package, so that the suite tests what is shipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/lib/install-deps.sh build test package orca gnome-kde
+scripts/lib/install-deps.sh build test package orca gnome-kde web-test
 cmake -S . -B build -DVELMORA_BUILD_TESTS=ON -DVELMORA_HARDENING=ON
 cmake --build build -j2
 ctest --test-dir build --output-on-failure -j2

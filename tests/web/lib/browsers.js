@@ -20,9 +20,12 @@ export const engineNames = {
 };
 
 // The environment of a browser: only what it needs, its home inside its
-// profile. WebKitGTK draws on the test's own X server (tests/with-xvfb.sh).
+// profile. WebKitGTK draws on the test's own X server (tests/session/with-xvfb.sh).
 function browserEnvironment(profile, extra = {}) {
-  const env = { PATH: '/usr/bin:/bin', LANG: 'C.UTF-8', HOME: join(profile, 'home'), TMPDIR: join(profile, 'tmp') };
+  // Mesa's shader cache is written to by the browsers' helper processes even
+  // as they end.
+  const env = { PATH: '/usr/bin:/bin', LANG: 'C.UTF-8', HOME: join(profile, 'home'), TMPDIR: join(profile, 'tmp'),
+                MESA_SHADER_CACHE_DISABLE: 'true' };
   for (const [name, dir] of [['XDG_CONFIG_HOME', 'config'], ['XDG_CACHE_HOME', 'cache'],
                              ['XDG_DATA_HOME', 'data'], ['XDG_STATE_HOME', 'state']])
     env[name] = join(profile, 'home', dir);
@@ -33,6 +36,9 @@ function browserEnvironment(profile, extra = {}) {
   return { ...env, ...extra };
 }
 
+// The browser's helper processes may still write there as they end.
+const removeProfile = (profile) => rmSync(profile, { recursive: true, force: true, maxRetries: 50, retryDelay: 100 });
+
 // The page in one browser. evaluate() runs a function in the page (its
 // arguments and result must be JSON values); click(), type() and press()
 // are a person's mouse and keyboard.
@@ -42,6 +48,7 @@ class PuppeteerTab {
     // Every request the page and its service worker make, as the browser
     // reports them.
     this.requests = [];
+    this.keysPressButtons = true;
     page.on('request', (request) => this.requests.push(request.url()));
   }
 
@@ -57,7 +64,7 @@ class PuppeteerTab {
 
   async press(key, { shift = false } = {}) {
     if (shift) await this.page.keyboard.down('Shift');
-    await this.page.keyboard.press(key);
+    await this.page.keyboard.press(key === 'Space' ? ' ' : key);
     if (shift) await this.page.keyboard.up('Shift');
   }
 
@@ -74,7 +81,7 @@ class PuppeteerTab {
 
   async close() {
     await this.browser.close();
-    rmSync(this.profile, { recursive: true, force: true });
+    removeProfile(this.profile);
   }
 }
 
@@ -132,6 +139,10 @@ async function openFirefox(profile, { dark }) {
   });
   const [page] = await browser.pages();
   const tab = new PuppeteerTab('firefox', browser, page, profile);
+  // The keys that Firefox's remote agent makes reach the page, but a focused
+  // button takes neither Space nor Enter from them as a press (in a window
+  // of its own on an X server too).
+  tab.keysPressButtons = false;
   await tab.setViewport(800, 600);
   return tab;
 }
@@ -143,6 +154,7 @@ class WebDriverTab {
     Object.assign(this, { engine: 'webkit', driver, profile });
     // WebDriver classic has no view of the network.
     this.requests = null;
+    this.keysPressButtons = true;
     this.initScripts = [];
   }
 
@@ -234,7 +246,7 @@ class WebDriverTab {
 
   async close() {
     await this.driver.quit();
-    rmSync(this.profile, { recursive: true, force: true });
+    removeProfile(this.profile);
   }
 }
 
@@ -250,7 +262,7 @@ function miniBrowser() {
 }
 
 async function openWebKit(profile, { dark }) {
-  if (!process.env.DISPLAY) throw new Error('WebKitGTK needs an X server: run the test under tests/with-xvfb.sh');
+  if (!process.env.DISPLAY) throw new Error('WebKitGTK needs an X server: run the test under tests/session/with-xvfb.sh');
   // WebKitGTK takes the page's language from LANGUAGE, its dark look from
   // MiniBrowser's own option.
   const env = browserEnvironment(profile, {

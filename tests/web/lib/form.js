@@ -48,9 +48,9 @@ export async function enter(tab, texts) {
 export function shownResult(tab) {
   return tab.evaluate(async () => {
     const result = document.getElementById('result');
-    const end = Date.now() + 60000;
+    const end = Date.now() + 20000;
     while (result.value === '') {
-      if (Date.now() > end) throw new Error('no result shown within a minute');
+      if (Date.now() > end) throw new Error('no result shown within 20 s');
       await new Promise((resolve) => setTimeout(resolve, 10));
     }
     return result.value;

@@ -1,6 +1,7 @@
 // A small WebDriver (classic, W3C) client over fetch: what the tests ask of
 // WebKitWebDriver, which speaks no other protocol.
 import { spawn } from 'node:child_process';
+import { once } from 'node:events';
 import { freePort, waitFor } from './processes.js';
 
 // The key codes of WebDriver's key actions.
@@ -53,6 +54,9 @@ export class WebDriver {
 
   async quit() {
     if (this.session) await this.command('DELETE', '').catch(() => {});
+    if (this.process.exitCode !== null) return;
+    const exited = once(this.process, 'exit');
     this.process.kill();
+    await exited;
   }
 }
