@@ -2,8 +2,10 @@
 """Serves the web edition's site on 127.0.0.1 with the headers it is meant to
 be served with (README, "The web edition"): the Content Security Policy that
 index.html states, with frame-ancestors, which only a server can send; no
-content sniffing, no referrer; the types of its files; and revalidation of
-every file, so that a new version reaches the service worker at once.
+content sniffing, no referrer; the types of its files; revalidation of the
+two files that keep their name (index.html and sw.js), so that a new version
+reaches the service worker at once, and a year for the others, which are
+named after their content.
 scripts/run-web.sh and the web tests serve the site with it.
 
 With --port 0 it takes a free port. Its first line on standard output says
@@ -24,10 +26,11 @@ import threading
 HEADERS = {
     "X-Content-Type-Options": "nosniff",
     "Referrer-Policy": "no-referrer",
-    "Cache-Control": "no-cache",
 }
-# The files that keep their name from one version to the next.
+# The files that keep their name from one version to the next; the others
+# are named NAME.HASH.EXT.
 UNVERSIONED = {"/", "/index.html", "/sw.js"}
+NAMED_BY_CONTENT = re.compile(r"\.[0-9a-f]{12}\.[a-z]+$")
 
 
 def page_policy(site):
@@ -98,6 +101,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Security-Policy", self.policy)
         for name, value in HEADERS.items():
             self.send_header(name, value)
+        immutable = NAMED_BY_CONTENT.search(self.path.split("?", 1)[0])
+        self.send_header("Cache-Control", "public, max-age=31536000, immutable" if immutable else "no-cache")
         super().end_headers()
 
 

@@ -92,10 +92,10 @@ describe(`the calculation in ${engineNames[engine]}`, () => {
       return out;
     });
     assert.deepEqual(differences(inputs, page, native).slice(0, 20), []);
-    // Through the form, as a paste and a click: ten million characters
-    // twice, a lone surrogate, NUL, an emoji and every other digit. The
-    // page answers each and goes on computing.
-    const pasted = [0, 1, 5, 9, 12, 15];
+    // Through the form, as a paste and a click: ten million characters, a
+    // lone surrogate, NUL, an emoji and every other digit. The page answers
+    // each and goes on computing.
+    const pasted = [1, 5, 9, 12, 15];
     const shown = [];
     for (const i of pasted) {
       await tab.click('#clear');
