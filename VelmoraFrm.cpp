@@ -128,10 +128,9 @@ void VelmoraFrm::WxButton2Click(wxCommandEvent& WXUNUSED(event)) {
   wxAboutDialogInfo info;
   info.SetName(wxT("Velmora"));
   info.SetVersion(wxT("V") VELMORA_VERSION);
-  info.SetDescription(L"Resistance calculator for copper traces  T = 20\u00B0C");
+  info.SetDescription(wxString::FromUTF8(VELMORA_DESCRIPTION));
   info.SetCopyright(L"\u00A9 " VELMORA_YEAR " " + author);
-  info.SetLicence(wxT("Velmora is free software under the MIT License: use, copy, ")
-                  wxT("modify and share it freely. It comes with no warranty."));
+  info.SetLicence(wxString::FromUTF8(VELMORA_LICENCE));
   info.SetIcon(wxIcon(Velmora_xpm));
   info.SetWebSite(wxString::FromUTF8(VELMORA_WEBSITE));
   info.AddDeveloper(author + L" \u00B7 " + wxString::FromUTF8(VELMORA_EMAIL));

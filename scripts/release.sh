@@ -4,7 +4,8 @@
 # only when all of them pass leaves the downloads in dist/:
 #   velmora_VERSION_amd64.deb, velmora_VERSION_arm64.deb, velmora_VERSION_i386.deb
 #   Velmora-VERSION-win64.zip, Velmora-VERSION-win64-setup.exe
-#   velmora-VERSION.tar.gz, and SHA256SUMS of them all (sha256sum -c reads it).
+#   velmora-VERSION-web.zip, velmora-VERSION.tar.gz,
+#   and SHA256SUMS of them all (sha256sum -c reads it).
 # A failed run leaves no dist/. The files are reproducible: the same commit
 # gives the same bytes wherever and whenever it is built (README, "Releases").
 #
@@ -53,7 +54,7 @@ step() {  # NAME COMMAND...: runs the command and says how long it took
   log "--- $name: $((SECONDS - start)) s"
 }
 
-step "packages" scripts/lib/install-deps.sh build test package windows release
+step "packages" scripts/lib/install-deps.sh build test package windows web release
 
 # The Debian package for this machine, checked with lintian (packaging/build-deb.sh).
 step "amd64 package" packaging/build-deb.sh "$work/deb-amd64" \
@@ -81,6 +82,13 @@ for arch in arm64 i386; do
     cp "$work/deb-$arch/velmora_${version}_$arch.deb" "$work/dist/"
   fi
 done
+
+# The web edition: its site for any static web server, in a folder
+# velmora-VERSION-web/, the files in the order of their names.
+step "web edition" scripts/build-web.sh "$work/web"
+mapfile -t site < <(find "$work/web/site" -type f | LC_ALL=C sort)
+packaging/windows/make-zip.sh --folder "velmora-$version-web" "$root" \
+  "$work/dist/velmora-$version-web.zip" "${site[@]}"
 
 # The source: the commit's tree under velmora-VERSION/, dated by the commit,
 # with fixed modes, compressed without gzip's name and time.

@@ -1,4 +1,5 @@
 // The calculation from texts to result text, as a table of cases each.
+#include "ResistanceCases.h"
 #include "TraceResistance.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ using velmora::AcceptsLength;
 using velmora::FormatResistance;
 using velmora::ResistanceText;
 using velmora::ToDouble;
+using velmora::test::ResistanceCase;
+using velmora::test::ResistanceCases;
 
 struct RuleCase {
   const wchar_t* text;
@@ -105,45 +108,8 @@ TEST(Conversion, OutOfRangeGivesInfinityOrZero) {
   EXPECT_EQ(ToDouble(L"0." + std::wstring(330, L'0') + L"9"), 0.0);
 }
 
-struct TraceCase {
-  const wchar_t* length;
-  const wchar_t* width;
-  const wchar_t* thickness;
-  const wchar_t* shown;
-};
-
-const TraceCase kTraces[] = {
-    {L"100", L"0.5", L"35", L"0.098286"},
-    {L"1000", L"1", L"35", L"0.491429"},
-    {L"25.4", L"0.254", L"35", L"0.049143"},
-    {L"1", L"1", L"1", L"0.017200"},
-    // Exact results on a halfway point: the extended-precision evaluation
-    // decides them (double intermediates would give 0.013438 and 0.008062).
-    {L"15", L"1.6", L"12", L"0.013437"},
-    {L"9", L"1.6", L"12", L"0.008063"},
-    {L"", L"1", L"35", L"0.000000"},
-    {L"0", L"1", L"35", L"0.000000"},
-    {L".", L"1", L"35", L"0.000000"},
-    {L"5.", L".5", L"00.10", L"1.720000"},
-    // Rejected inputs.
-    {L"1", L"", L"35", L"Error"},
-    {L"1", L".", L"35", L"Error"},
-    {L"1", L"0", L"35", L"Error"},
-    {L"1", L"0.0", L"35", L"Error"},
-    {L"1", L"1", L"", L"Error"},
-    {L"1", L"1", L"0", L"Error"},
-    {L"1 ", L"1", L"1", L"Error"},
-    {L"1", L"1,5", L"1", L"Error"},
-    {L"1", L"1", L"1e3", L"Error"},
-    {L"1.2.3", L"1", L"1", L"Error"},
-    {L"-1", L"1", L"1", L"Error"},
-    // A rejected length stops the check: the empty width is never looked at.
-    {L"x", L"", L"", L"Error"},
-    {L"x", L"y", L"z", L"Error"},
-};
-
 TEST(ResistanceText, TracesAndRejectedInputs) {
-  for (const TraceCase& c : kTraces) {
+  for (const ResistanceCase& c : ResistanceCases()) {
     SCOPED_TRACE(testing::Message() << "L=\"" << c.length << "\" W=\""
                                     << c.width << "\" T=\"" << c.thickness
                                     << "\"");
@@ -151,16 +117,7 @@ TEST(ResistanceText, TracesAndRejectedInputs) {
   }
 }
 
-TEST(ResistanceText, OutOfRangeInputs) {
-  const std::wstring huge = L"1" + std::wstring(400, L'0');
-  const std::wstring tiny = L"." + std::wstring(400, L'0') + L"1";
-  // A width that converts to infinity makes the trace's resistance zero.
-  EXPECT_EQ(ResistanceText(L"1", huge, L"1"), L"0.000000");
-  // Infinite or undefined results show "Error" rather than "inf" or "nan".
-  EXPECT_EQ(ResistanceText(huge, L"1", L"1"), L"Error");
-  EXPECT_EQ(ResistanceText(L"1", tiny, L"1"), L"Error");
-  EXPECT_EQ(ResistanceText(L"", tiny, L"1"), L"Error");
-  EXPECT_EQ(ResistanceText(huge, huge, L"1"), L"Error");
+TEST(ResistanceText, LargeResultsPrintAllTheirDigits) {
   // Large finite results print all their integer digits, as "%.6lf" does.
   const std::wstring big = ResistanceText(L"1" + std::wstring(300, L'0'), L"1", L"1");
   EXPECT_EQ(big.size(), 299u + 1 + 6);
@@ -238,7 +195,7 @@ TEST(Locale, GermanLocaleChangesNothing) {
   ASSERT_NE(std::setlocale(LC_ALL, kGermanLocale), nullptr)
       << "the " << kGermanLocale << " locale is missing (the build makes it under LOCPATH)";
   ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
-  for (const TraceCase& c : kTraces) {
+  for (const ResistanceCase& c : ResistanceCases()) {
     SCOPED_TRACE(testing::Message() << "L=\"" << c.length << "\"");
     EXPECT_EQ(ResistanceText(c.length, c.width, c.thickness), c.shown);
   }

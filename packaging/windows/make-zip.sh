@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Makes a zip that is the same bytes wherever and whenever it is made: the
-# files in the order given, under their own names, each dated
-# SOURCE_DATE_EPOCH (or the last commit of SOURCE-DIR), with one mode and no
-# extra fields (no owners, no further time stamps).
-# Usage: make-zip.sh SOURCE-DIR OUT.zip FILE...
+# files in the order given, under their own names (in FOLDER, with
+# --folder), each dated SOURCE_DATE_EPOCH (or the last commit of SOURCE-DIR),
+# with one mode and no extra fields (no owners, no further time stamps).
+# Usage: make-zip.sh [--folder FOLDER] SOURCE-DIR OUT.zip FILE...
 set -euo pipefail
+folder=.
+if [ "${1:-}" = --folder ]; then
+  folder=$2
+  shift 2
+fi
 src=$1
 out=$(realpath -m "$2")
 shift 2
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct)}
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
+mkdir -p "$stage/$folder"
 names=()
 for f in "$@"; do
-  name=$(basename "$f")
+  name=$folder/$(basename "$f")
+  name=${name#./}
   cp "$f" "$stage/$name"
   chmod 644 "$stage/$name"
   touch -d "@$epoch" "$stage/$name"

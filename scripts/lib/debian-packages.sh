@@ -119,6 +119,33 @@ PACKAGES_TARGET=(
 PACKAGES_COMPILER_ARM64=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu)
 PACKAGES_COMPILER_I386=(g++-i686-linux-gnu)
 
+# The web edition (scripts/build-web.sh): clang and lld for WebAssembly
+# (wasm32-wasi), with WASI's C library, libc++ and the compiler's runtime for
+# that target, the same packages on Debian 12 and 13; ImageMagick for the
+# icons drawn from the XPM picture; python3 for the local web server.
+PACKAGES_WEB=(
+  cmake make
+  clang-19 lld-19 llvm-19
+  wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32
+  imagemagick python3
+)
+
+# The web edition's tests (CTest label web), each browser engine with its own
+# automation: Chromium (DevTools protocol), Firefox ESR (WebDriver BiDi) and
+# WebKitGTK's WebKitWebDriver, which drives MiniBrowser (in its dependency
+# libwebkit2gtk-4.1-0) on a private X server. Node.js runs the tests, npm
+# installs their JavaScript tools; python3 serves the site; the tests' German
+# locale (localedef) and session bus as for the window tests.
+PACKAGES_WEB_TEST=(
+  chromium firefox-esr webkit2gtk-driver
+  nodejs python3
+  fonts-liberation
+  xvfb xauth dbus-daemon locales
+)
+# Debian's nodejs comes without npm, which is a package of its own; NodeSource's
+# brings it and conflicts with Debian's.
+dpkg-query -W -f='${Provides}' nodejs 2>/dev/null | grep -qw npm || PACKAGES_WEB_TEST+=(npm)
+
 # A clean Debian 13 system made from Debian's archive, for the suite and the
 # package there (scripts/lib/debian13-root.sh, scripts/lib/in-debian13.sh).
 PACKAGES_DEBIAN13=(

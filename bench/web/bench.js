@@ -1,0 +1,161 @@
+// The web edition in Chromium: the bytes of a first visit and of a second,
+// the time from navigation to a page ready to compute against the same page
+// without the calculation, one calculation in the page against the native
+// portable path, and a press's time against the length of its texts.
+// Usage: node bench/web/bench.js SITE NOCALC VELMORA_BENCH [RUNS]
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { openBrowser } from '../../tests/web/lib/browsers.js';
+import { waitUntilReady } from '../../tests/web/lib/form.js';
+import { SiteServer } from '../../tests/web/lib/server.js';
+
+const [site, noCalc, nativeBench, runsText = '21'] = process.argv.slice(2);
+const runs = Number(runsText);
+const logs = mkdtempSync(join(tmpdir(), 'velmora-web-bench-'));
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+
+// The native benchmark's own mix of inputs, read from its source.
+const mixSource = readFileSync(fileURLToPath(new URL('../ResistanceBench.cpp', import.meta.url)), 'utf8');
+const mix = [...mixSource.slice(mixSource.indexOf('kMix[]')).split('};')[0]
+  .matchAll(/\{L"([^"]*)", L"([^"]*)", L"([^"]*)"\}/g)].map((m) => m.slice(1));
+
+const server = await SiteServer.start(site, join(logs, 'site.jsonl'));
+const plain = await SiteServer.start(noCalc, join(logs, 'nocalc.jsonl'));
+const tab = await openBrowser('chromium');
+const sentSince = (from) => server.requests().slice(from);
+const total = (requests) => requests.reduce((sum, request) => sum + request.bytes, 0);
+
+try {
+  // Visits: the first fetches the page and lets the service worker keep its
+  // files; the second comes from the service worker.
+  const kept = (page) => page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+  });
+  await tab.goto(server.url);
+  await waitUntilReady(tab);
+  await kept(tab);
+  const first = server.requests();
+  await tab.goto(server.url);
+  await waitUntilReady(tab);
+  const second = sentSince(first.length);
+  const siteBytes = readdirSync(site).reduce((sum, name) => sum + statSync(join(site, name)).size, 0);
+  const body = (request) => (request.status === 200 ? statSync(join(site, request.path === '/' ? 'index.html' : request.path)).size : 0);
+  const bodies = first.reduce((sum, request) => sum + body(request), 0);
+  console.log(`The site's files: ${siteBytes} bytes (${kib(siteBytes)})`);
+  console.log(`First visit: ${first.length} requests, ${total(first)} bytes (${kib(total(first))}) with their headers,` +
+              ` ${bodies} bytes (${kib(bodies)}) of files (${first.map((request) => `${request.path} ${request.status}`).join(', ')})`);
+  console.log(`Second visit: ${second.length} requests, ${total(second)} bytes` +
+              (second.length ? ` (${second.map((request) => `${request.path} ${request.status}`).join(', ')})` : ''));
+
+  // Ready to compute: navigation start to data-ready, alternating the two
+  // sites, each visit in a new browser context (no cache, no service
+  // worker) and again in one that has visited both before.
+  const newPage = async (context) => {
+    const page = await context.newPage();
+    // Before the page's own scripts, when the document has no element yet.
+    await page.evaluateOnNewDocument(() => {
+      new MutationObserver(() => {
+        if (document.documentElement?.hasAttribute('data-ready')) window.velmoraReadyAt ??= performance.now();
+      }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
+    });
+    return page;
+  };
+  const readyAt = async (page, url) => {
+    await page.goto(url);
+    return page.evaluate(async () => {
+      const end = Date.now() + 20000;
+      while (window.velmoraReadyAt === undefined && Date.now() < end) await new Promise((resolve) => setTimeout(resolve, 5));
+      if (window.velmoraReadyAt === undefined) throw new Error(`${location.href} never became ready`);
+      return window.velmoraReadyAt;
+    });
+  };
+  const times = { cold: [[], []], warm: [[], []] };
+  const warm = await tab.browser.createBrowserContext();
+  const warmPage = await newPage(warm);
+  for (const url of [server.url, plain.url]) {
+    await readyAt(warmPage, url);
+    await kept(warmPage);
+  }
+  for (let run = 0; run < runs; ++run) {
+    for (const [index, url] of [server.url, plain.url].entries()) {
+      const context = await tab.browser.createBrowserContext();
+      times.cold[index].push(await readyAt(await newPage(context), url));
+      await context.close();
+      times.warm[index].push(await readyAt(warmPage, url));
+    }
+  }
+  await warm.close();
+  for (const [kind, [withCalc, without]] of Object.entries(times)) {
+    const [a, b] = [median(withCalc), median(without)];
+    console.log(`Ready, ${kind} (${runs} runs each, medians): ${a.toFixed(1)} ms vs ${b.toFixed(1)} ms without the calculation (${(a / b).toFixed(2)}x)`);
+  }
+
+  // One calculation: the module's function over the native benchmark's mix.
+  const perCall = await tab.evaluate(async (mix) => {
+    const { resistanceText } = await import(document.querySelector('script[type=module]').src);
+    const calls = 200000, rounds = [];
+    for (let round = 0; round < 7; ++round) {
+      const start = performance.now();
+      for (let i = 0; i < calls; ++i) await resistanceText(...mix[i % mix.length]);
+      rounds.push((performance.now() - start) * 1e6 / calls);
+    }
+    return rounds.sort((a, b) => a - b)[3];
+  }, mix);
+  const native = JSON.parse(execFileSync(nativeBench, ['--benchmark_filter=BM_Resistance/software',
+                                                       '--benchmark_repetitions=5', '--benchmark_format=json',
+                                                       '--benchmark_report_aggregates_only=true'], { encoding: 'utf8' }))
+    .benchmarks.find((b) => b.aggregate_name === 'median').real_time;
+  // Of which the WebAssembly itself: the same module instantiated here,
+  // called the way velmora.js calls it, with no promise in between.
+  const wasmPerCall = await tab.evaluate(async (mix) => {
+    const module = await WebAssembly.compileStreaming(fetch(document.getElementById('calculation').href));
+    const imports = {};
+    for (const { module: space, name } of WebAssembly.Module.imports(module)) (imports[space] ??= {})[name] = () => {};
+    const { exports } = await WebAssembly.instantiate(module, imports);
+    exports._initialize();
+    const call = ([l, w, t]) => {
+      const input = new Uint32Array(exports.memory.buffer, exports.input(l.length + w.length + t.length) >>> 0);
+      let at = 0;
+      for (const text of [l, w, t]) for (let i = 0; i < text.length; ++i) input[at++] = text.charCodeAt(i);
+      return exports.resistanceText(l.length, w.length, t.length);
+    };
+    const calls = 200000, rounds = [];
+    for (let round = 0; round < 7; ++round) {
+      const start = performance.now();
+      for (let i = 0; i < calls; ++i) call(mix[i % mix.length]);
+      rounds.push((performance.now() - start) * 1e6 / calls);
+    }
+    return rounds.sort((a, b) => a - b)[3];
+  }, mix);
+  console.log(`One calculation (the native benchmark's mix of ${mix.length}): ${perCall.toFixed(0)} ns in the page` +
+              ` vs ${native.toFixed(0)} ns native portable (BM_Resistance/software) (${(perCall / native).toFixed(2)}x);` +
+              ` the WebAssembly alone ${wasmPerCall.toFixed(0)} ns (${(wasmPerCall / native).toFixed(2)}x)`);
+
+  // A press's calculation against the length of a pasted text.
+  const lengths = await tab.evaluate(async () => {
+    const { resistanceText } = await import(document.querySelector('script[type=module]').src);
+    const out = [];
+    for (const size of [1e4, 1e5, 1e6, 1e7]) {
+      const text = `0.${'0'.repeat(size - 3)}5`;
+      const samples = [];
+      for (let i = 0; i < 5; ++i) {
+        const start = performance.now();
+        await resistanceText(text, '1', '1');
+        samples.push(performance.now() - start);
+      }
+      out.push([size, samples.sort((a, b) => a - b)[2]]);
+    }
+    return out;
+  });
+  for (const [size, ms] of lengths)
+    console.log(`A length of ${size} characters: ${ms.toFixed(2)} ms (${(ms * 1e6 / size).toFixed(1)} ns a character)`);
+} finally {
+  await tab.close();
+  await server.stop();
+  await plain.stop();
+  rmSync(logs, { recursive: true, force: true });
+}
