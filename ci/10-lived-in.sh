@@ -12,7 +12,8 @@
 # bus, an accessibility bus, a window manager (openbox), and the user's own
 # Orca. Afterwards that session must run on as before, untouched (its
 # processes, display, buses and windows), and the home must hold nothing new
-# or changed but ~/.cache and the clone, whose one new folder is build/.
+# or changed but ~/.cache and the clone, which holds nothing new but what the
+# test command builds there (build/, build-web/, tests/web/node_modules/).
 # Runs as root, as CI does, without a display or stdin; the session ends
 # with it. Usage: ci/10-lived-in.sh   (as root)
 set -euo pipefail
@@ -133,7 +134,10 @@ look >"$work/session.after"
 diff "$work/session.before" "$work/session.after" || { echo "FAIL: $user's session changed (< before, > after)"; fail=1; }
 listing >"$work/home.after"
 diff "$work/home.before" "$work/home.after" || { echo "FAIL: $home changed outside .cache (< before, > after)"; fail=1; }
+# What the test command makes in its tree: its two build directories and the
+# web tests' tools from npm.
 left=$(as_user git -C "$clone" status --porcelain --ignored)
-[ "$left" = '!! build/' ] || { echo "FAIL: the tests left in the clone:"; echo "$left"; fail=1; }
+made=$'!! build-web/\n!! build/\n!! tests/web/node_modules/'
+[ "$left" = "$made" ] || { echo "FAIL: the tests left in the clone:"; echo "$left"; fail=1; }
 [ $fail -ne 0 ] || echo "$user's session ran on untouched; the home holds nothing new but caches"
 [ $status -eq 0 ] && [ $fail -eq 0 ]

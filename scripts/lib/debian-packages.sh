@@ -147,9 +147,10 @@ PACKAGES_WEB_TEST=(
 dpkg-query -W -f='${Provides}' nodejs 2>/dev/null | grep -qw npm || PACKAGES_WEB_TEST+=(npm)
 
 # A clean Debian 13 system made from Debian's archive, for the suite and the
-# package there (scripts/lib/debian13-root.sh, scripts/lib/in-debian13.sh).
+# package there (scripts/lib/debian13-root.sh, scripts/lib/in-debian13.sh),
+# and git, which tells the source tree's files from what it ignores.
 PACKAGES_DEBIAN13=(
-  mmdebstrap
+  mmdebstrap git
 )
 
 # The release (scripts/release.sh): the Windows installer (NSIS), the zip,
