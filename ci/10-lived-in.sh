@@ -2,8 +2,8 @@
 # The README's test command on a developer's everyday machine rather than a
 # fresh one: run by a user other than root, inside that user's own running
 # desktop session, on a machine with a desktop's programs (group lived-in:
-# Debian's Xfce desktop with all it recommends, Firefox, LibreOffice and
-# xdg-utils among them, sudo, and the fonts of GNOME and KDE), after root has
+# Debian's Xfce desktop, xdg-utils, Firefox and LibreOffice, sudo, and the
+# fonts of GNOME and KDE), after root has
 # run the tests on the same machine (CI's first stage). The user
 # (velmora-dev, made if missing) may run apt-get and
 # dpkg through sudo, as the README's commands do for a user other than root,

@@ -46,19 +46,17 @@ PACKAGES_ORCA=(
 
 # A developer's everyday machine (ci/10-lived-in.sh): sudo, through
 # which the README's commands install for a user other than root; Debian's
-# Xfce desktop as the installer's task puts it there, with all it recommends
-# (its programs, Firefox, LibreOffice, xdg-utils, PulseAudio, GVfs, the
-# desktop portals, Orca, ...: some 600 packages), the three named too; and the
-# fonts that GNOME and KDE bring: Cantarell and Noto Sans, which become the
-# desktop's default sans face, and Noto Color Emoji, which Wine lists too.
+# Xfce desktop (its task's Xfce, LightDM and X.Org, not the applications the
+# task recommends besides: those would take CI some 5 minutes more) and of
+# those the ones that every desktop has, xdg-utils, Firefox and LibreOffice;
+# and the fonts that GNOME and KDE bring: Cantarell and Noto Sans, which
+# become the desktop's default sans face, and Noto Color Emoji, which Wine
+# lists too.
 PACKAGES_LIVED_IN=(
   sudo
   task-xfce-desktop xdg-utils firefox-esr libreoffice-core
   fonts-cantarell fonts-noto-core fonts-noto-color-emoji
 )
-# The groups that come with what their packages recommend: a desktop is what
-# its task brings.
-WITH_RECOMMENDS=(lived-in)
 
 # Building and checking the Debian package: Debian's build flags
 # (dpkg-buildflags), icons from the XPM picture, the validators of the
