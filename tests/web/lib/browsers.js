@@ -45,8 +45,8 @@ const removeProfile = (profile) => rmSync(profile, { recursive: true, force: tru
 class PuppeteerTab {
   constructor(engine, browser, page, profile) {
     Object.assign(this, { engine, browser, page, profile });
-    // Every request the page and its service worker make, as the browser
-    // reports them.
+    // Every request of the page, as the browser reports them (those of
+    // Chromium's service worker: workerRequests).
     this.requests = [];
     this.keysPressButtons = true;
     page.on('request', (request) => this.requests.push(request.url()));
@@ -263,8 +263,8 @@ function miniBrowser() {
 
 async function openWebKit(profile, { dark }) {
   if (!process.env.DISPLAY) throw new Error('WebKitGTK needs an X server: run the test under tests/session/with-xvfb.sh');
-  // WebKitGTK takes the page's language from LANGUAGE, its dark look from
-  // MiniBrowser's own option.
+  // WebKitGTK takes the page's language from the locale (the tests' own
+  // German one, under LOCPATH), its dark look from MiniBrowser's option.
   const env = browserEnvironment(profile, {
     DISPLAY: process.env.DISPLAY, GDK_BACKEND: 'x11', LANG: 'de_DE.UTF-8', LOCPATH: process.env.LOCPATH,
   });
