@@ -3,9 +3,11 @@
 // derives from it and places its controls and itself as the designer says.
 #pragma once
 
+#include "platform/WindowFrame.h"
+
 #include <wx/frame.h>
 
-class FormFrame : public wxFrame {
+class FormFrame : public wxFrame, private velmora::platform::FrameEvents {
  public:
   FormFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
             const wxSize& size, long style);
@@ -35,7 +37,8 @@ class FormFrame : public wxFrame {
   void Place();
   // Reads the frame that the window manager reports.
   void CountFrame();
-  void OnFrameReported();
+  void FrameReported() override;
+  void Realized() override;
   void OnShow(wxShowEvent& event);
   void OnDPIChanged(wxDPIChangedEvent& event);
   void OnCharHook(wxKeyEvent& event);

@@ -1,6 +1,7 @@
 # Debian's hardening of the program, as two targets: `velmora_hardening`, the
-# compile options that the program's own code is built with, and
-# `velmora_hardened_program`, those and the link options, for the program.
+# compile options that every unit is built with (one of the common settings,
+# VelmoraCommon.cmake), and `velmora_hardened_program`, those and the link
+# options, for the program.
 # Both are empty unless VELMORA_HARDENING is ON: packaging/build-deb.sh turns
 # it on for the package, scripts/test.sh for the program that the suite tests.
 #
@@ -21,7 +22,9 @@
 # marks the program (-z ibt -z shstk), as hardening-check wants. The start
 # files' plain calls and returns suit a shadow stack; their _init and _fini
 # lack endbr64, which only IBT would need, and Linux enforces IBT for no
-# program. (On arm64 no mark is forced: there the loader enforces BTI.)
+# program. (On arm64 no mark is forced: there the loader enforces BTI.) The
+# mark is forced only because every other object of the program carries it:
+# the packaging test tests/packaging/check-objects.py reads each one's.
 option(VELMORA_HARDENING "Build the program with Debian's hardening flags (dpkg-buildflags)" OFF)
 add_library(velmora_hardening INTERFACE)
 add_library(velmora_hardened_program INTERFACE)
@@ -64,10 +67,14 @@ foreach(flag IN LISTS velmora_debian13_flags)
     list(APPEND velmora_CXXFLAGS ${flag})
   endif()
 endforeach()
-string(JOIN " " velmora_compile_shown ${velmora_CPPFLAGS} ${velmora_CXXFLAGS})
+set(VELMORA_HARDENING_COMPILE_FLAGS ${velmora_CPPFLAGS} ${velmora_CXXFLAGS})
+string(JOIN " " velmora_compile_shown ${VELMORA_HARDENING_COMPILE_FLAGS})
 string(JOIN " " velmora_link_shown ${velmora_LDFLAGS})
 message(STATUS "Hardening for ${velmora_deb_arch}: ${velmora_compile_shown}; linking with ${velmora_link_shown}")
 
 target_compile_options(velmora_hardening INTERFACE
-                       "$<$<COMPILE_LANGUAGE:CXX>:${velmora_CPPFLAGS};${velmora_CXXFLAGS}>")
+                       "$<$<COMPILE_LANGUAGE:CXX>:${VELMORA_HARDENING_COMPILE_FLAGS}>")
+# Each unit's compile command, which the packaging test of the program's
+# objects reads (tests/packaging/check-objects.py).
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 target_link_options(velmora_hardened_program INTERFACE ${velmora_LDFLAGS})

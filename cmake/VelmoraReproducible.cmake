@@ -1,5 +1,6 @@
 # What keeps the program's bytes independent of where and when it is built,
-# as the target `velmora_reproducible` that the program's own targets link:
+# as the target `velmora_reproducible`, one of the common settings
+# (VelmoraCommon.cmake):
 #
 # - File names that the compiler writes into the objects (__FILE__ in the
 #   toolkit's assertion messages, debug information) are written relative to

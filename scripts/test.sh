@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Velmora and its tests in build/ and runs
-# every test; the window tests start their own X server. The program is built
-# with the hardening of its package, so that the suite tests what is shipped.
+# Installs what is missing, builds Velmora and its tests in build/ and the web
+# edition in build-web/, and runs every test: the window tests start their
+# own X server, the web tests their own browsers. The program is built with
+# the hardening of its package, so that the suite tests what is shipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/lib/install-deps.sh build test package orca gnome-kde web-test
+scripts/build-web.sh
 cmake -S . -B build -DVELMORA_BUILD_TESTS=ON -DVELMORA_HARDENING=ON
 cmake --build build -j2
 ctest --test-dir build --output-on-failure -j2

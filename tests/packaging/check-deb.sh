@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks a Debian package of Velmora: its control fields, its contents (paths,
 # owners, modes, a stripped program, no trace of the build tree), with
-# --hardened the program's hardening, and lintian.
+# --hardened the program's hardening and that of each object that went into
+# it (check-objects.py), and lintian. FILE.deb lies in the build directory
+# that made it.
 # Usage: check-deb.sh [--hardened] FILE.deb
 #        check-deb.sh [--hardened] --package BUILD_DIR   (packages the build
 #                                  into a scratch directory first)
@@ -16,7 +18,7 @@ hardened=0
 if [ "$1" = --hardened ]; then
   hardened=1
   shift
-  require_tools hardening-check
+  require_tools hardening-check python3
 fi
 
 scratch=$(mktemp -d)
@@ -112,6 +114,9 @@ if [ "$hardened" -eq 1 ]; then
     echo "$report"
     fail "hardening-check finds protections missing"
   fi
+  # hardening-check reads the program as a whole, whose x86 marks the link
+  # forces: each object that went into it, read on its own, has them too.
+  python3 "$here/check-objects.py" "$build" || fail "objects of the program are not hardened"
   # arm64's -mbranch-protection=standard, which hardening-check does not
   # read: return addresses signed (paciasp) and landing pads for indirect
   # branches (bti). glibc's start files have neither, so the program carries
