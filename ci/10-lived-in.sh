@@ -1,25 +1,31 @@
 #!/usr/bin/env bash
 # The README's test command on a developer's everyday machine rather than a
 # fresh one: run by a user other than root, inside that user's own running
-# desktop session, with sudo and the fonts of GNOME and KDE installed (group
-# lived-in), after root has run the tests on the same machine (CI's first
-# stage). The user (velmora-dev, made if missing) may run apt-get and
+# desktop session, on a machine with a desktop's programs (group lived-in:
+# Debian's Xfce desktop with all it recommends, Firefox, LibreOffice and
+# xdg-utils among them, sudo, and the fonts of GNOME and KDE), after root has
+# run the tests on the same machine (CI's first stage). The user
+# (velmora-dev, made if missing) may run apt-get and
 # dpkg through sudo, as the README's commands do for a user other than root,
 # and runs scripts/test.sh from a clone of this checkout's last commit in its
 # home. The session is what a desktop login gives: an X display, a session
 # bus, an accessibility bus, a window manager (openbox), and the user's own
 # Orca. Afterwards that session must run on as before, untouched (its
 # processes, display, buses and windows), and the home must hold nothing new
-# or changed but ~/.cache and the clone, whose one new folder is build/.
+# or changed but ~/.cache and the clone, which holds nothing new but what the
+# test command builds there (build/, build-web/, tests/web/node_modules/).
 # Runs as root, as CI does, without a display or stdin; the session ends
-# with it.
+# with it. Usage: ci/10-lived-in.sh   (as root)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ "$(id -u)" -eq 0 ] || { echo "$0 runs as root: it makes a user and starts its session" >&2; exit 2; }
 . "$root/tests/session/wait-until.sh"
 . "$root/tests/session/session-processes.sh"
-# The session's own programs; the user's run installs the rest, through sudo.
+# The session's own programs and the desktop's; the user's run installs the
+# rest, through sudo.
+start=$SECONDS
 "$root/scripts/lib/install-deps.sh" test orca lived-in
+echo "=== the session's and the desktop's packages: $((SECONDS - start)) s"
 
 user=velmora-dev
 id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"
@@ -128,7 +134,10 @@ look >"$work/session.after"
 diff "$work/session.before" "$work/session.after" || { echo "FAIL: $user's session changed (< before, > after)"; fail=1; }
 listing >"$work/home.after"
 diff "$work/home.before" "$work/home.after" || { echo "FAIL: $home changed outside .cache (< before, > after)"; fail=1; }
+# What the test command makes in its tree: its two build directories and the
+# web tests' tools from npm.
 left=$(as_user git -C "$clone" status --porcelain --ignored)
-[ "$left" = '!! build/' ] || { echo "FAIL: the tests left in the clone:"; echo "$left"; fail=1; }
+made=$'!! build-web/\n!! build/\n!! tests/web/node_modules/'
+[ "$left" = "$made" ] || { echo "FAIL: the tests left in the clone:"; echo "$left"; fail=1; }
 [ $fail -ne 0 ] || echo "$user's session ran on untouched; the home holds nothing new but caches"
 [ $status -eq 0 ] && [ $fail -eq 0 ]

@@ -3,7 +3,8 @@
 # with nothing but a plain PATH, a fresh empty home, no display and a session
 # bus address where no bus is. Whatever the suite would borrow from the
 # caller's session fails here. Afterwards the home may hold caches, nothing
-# else.
+# else. Run it after scripts/test.sh, whose build in build/ it tests again.
+# Usage: ci/20-scrubbed.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 home=$(mktemp -d)

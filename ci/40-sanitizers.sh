@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-asan/ and runs the whole test suite there, the window tests included.
-# Any report fails the run. Usage: ci/40-sanitizers.sh
+# build-asan/ and runs the test suite there, the window tests included (the
+# few left out are named below). Any report fails the run.
+# Usage: ci/40-sanitizers.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-asan"
@@ -21,5 +22,7 @@ cd "$build"
 # an instrumented program carries its source paths for the sanitizers' reports;
 # and the slow-machine tests, which preload a library into the program, where
 # the sanitizers' runtime must come first.
-# The tests under GNOME's and KDE's window managers have their own stage.
-nice ctest --output-on-failure -E '^packaging_deb$|_slow$' -LE gnome-kde
+# Nor the tests that give the same on every build, which the test command
+# runs: those of the tree itself, the web edition's, and those under GNOME's
+# and KDE's window managers.
+nice ctest --output-on-failure -E '^packaging_deb$|_slow$' -LE '^(tree|web|gnome-kde)$'

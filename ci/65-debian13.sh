@@ -13,10 +13,10 @@
 # And the package lists name packages of both releases
 # (scripts/lib/check-package-names.sh, here and on Debian 13).
 # Both directories start empty each run and stay for a look afterwards.
-# Usage: ci/65-debian13.sh [FILE.deb]   (as root; build-deb.sh first)
+# Usage: ci/65-debian13.sh [FILE.deb]   (as root; packaging/build-deb.sh first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ "$(id -u)" -eq 0 ] || { echo "test-debian13.sh must run as root (it makes systems)"; exit 1; }
+[ "$(id -u)" -eq 0 ] || { echo "ci/65-debian13.sh must run as root (it makes systems)"; exit 1; }
 shopt -s nullglob
 debs=(build/velmora_*_amd64.deb)
 deb=${1:-${debs[0]:-build/velmora.deb}}
@@ -36,7 +36,7 @@ start=$SECONDS
 if [ -f "$deb" ]; then
   cp "$deb" build-debian13-deb/
   # What a user's "apt-get install ./FILE.deb" brings along is there before
-  # test-deb.sh, which installs nothing but the package itself.
+  # test-installed-deb.sh, which installs nothing but the package itself.
   scripts/lib/in-debian13.sh --build build-debian13-deb bash -c '
     set -euo pipefail
     apt-get update -q >/dev/null

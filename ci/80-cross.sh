@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds Velmora for Linux on another processor with Debian's cross compiler
 # and the target's multiarch packages, builds and checks the target's Debian
-# package, BUILD_DIR/velmora_1.1_ARCH.deb, and runs the whole test suite under
-# qemu-user (the window and process tests included, in a private Xvfb; those
-# under GNOME's and KDE's window managers are the native stage's alone).
+# package, BUILD_DIR/velmora_1.1_ARCH.deb, and runs the test suite under
+# qemu-user (the window and process tests included, in a private Xvfb). Left
+# out are the tests that give the same on every build, which the test
+# command runs natively: those of the tree itself (label tree), the web
+# edition's (web), and those under GNOME's and KDE's window managers
+# (gnome-kde).
 # Installs what is missing first: the host's test tools (X server, AT-SPI,
 # Orca), the architecture in dpkg, the target's development packages, the
 # cross compiler and qemu-user.
@@ -25,4 +28,4 @@ build=$(realpath -m "${2:-$root/build-$arch}")
 "$root/scripts/lib/install-deps.sh" test orca cross "compiler-$arch" "target:$arch"
 "$root/packaging/build-deb.sh" "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
   -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCHMARKS=OFF
-nice ctest --test-dir "$build" --output-on-failure -j2 -LE gnome-kde
+nice ctest --test-dir "$build" --output-on-failure -j2 -LE '^(tree|web|gnome-kde)$'

@@ -56,7 +56,7 @@ step() {  # NAME COMMAND...: runs the command and says how long it took
 
 step "packages" scripts/lib/install-deps.sh build test package windows web release
 
-# The Debian package for this machine, checked with lintian (build-deb.sh).
+# The Debian package for this machine, checked with lintian (packaging/build-deb.sh).
 step "amd64 package" packaging/build-deb.sh "$work/deb-amd64" \
   -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCHMARKS=OFF
 cp "$work/deb-amd64/velmora_${version}_amd64.deb" "$work/dist/"

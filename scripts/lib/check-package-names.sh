@@ -2,7 +2,7 @@
 # Checks that every package that scripts/lib/debian-packages.sh names for this
 # machine's release is a real package of its archive, not a virtual name or a
 # name of another release: install-deps.sh could never install it. Reads the
-# machine's package lists (apt-get update first). test-debian13.sh runs it on
+# machine's package lists (apt-get update first). ci/65-debian13.sh runs it on
 # Debian 12 here and inside a clean Debian 13 system.
 # Usage: scripts/lib/check-package-names.sh
 set -euo pipefail

@@ -45,13 +45,20 @@ PACKAGES_ORCA=(
 )
 
 # A developer's everyday machine (ci/10-lived-in.sh): sudo, through
-# which the README's commands install for a user other than root, and the
+# which the README's commands install for a user other than root; Debian's
+# Xfce desktop as the installer's task puts it there, with all it recommends
+# (its programs, Firefox, LibreOffice, xdg-utils, PulseAudio, GVfs, the
+# desktop portals, Orca, ...: some 600 packages), the three named too; and the
 # fonts that GNOME and KDE bring: Cantarell and Noto Sans, which become the
 # desktop's default sans face, and Noto Color Emoji, which Wine lists too.
 PACKAGES_LIVED_IN=(
   sudo
+  task-xfce-desktop xdg-utils firefox-esr libreoffice-core
   fonts-cantarell fonts-noto-core fonts-noto-color-emoji
 )
+# The groups that come with what their packages recommend: a desktop is what
+# its task brings.
+WITH_RECOMMENDS=(lived-in)
 
 # Building and checking the Debian package: Debian's build flags
 # (dpkg-buildflags), icons from the XPM picture, the validators of the
@@ -140,9 +147,10 @@ PACKAGES_WEB_TEST=(
 dpkg-query -W -f='${Provides}' nodejs 2>/dev/null | grep -qw npm || PACKAGES_WEB_TEST+=(npm)
 
 # A clean Debian 13 system made from Debian's archive, for the suite and the
-# package there (scripts/lib/debian13-root.sh, scripts/lib/in-debian13.sh).
+# package there (scripts/lib/debian13-root.sh, scripts/lib/in-debian13.sh),
+# and git, which tells the source tree's files from what it ignores.
 PACKAGES_DEBIAN13=(
-  mmdebstrap
+  mmdebstrap git
 )
 
 # The release (scripts/release.sh): the Windows installer (NSIS), the zip,

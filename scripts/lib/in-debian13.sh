@@ -3,9 +3,11 @@
 # a fresh copy of the tarball of scripts/lib/debian13-root.sh, unpacked into a
 # directory of its own under /var/tmp, entered in mount and PID namespaces of
 # its own (pivot_root, so that / is a mount point there, as unshare and Orca's
-# namespace need). Inside are the source tree at its own path, read-only,
-# with BUILD_DIR as its build/ (default: a new empty directory that goes with
-# the run), /proc, /sys (read-only), a private /dev with /dev/pts and
+# namespace need). Inside are a copy of the source tree at its own path, as a
+# fresh checkout has it (its files, but for what git ignores: no build
+# directory or npm tools of this machine's), which goes with the run, with
+# BUILD_DIR as its build/ (default: a new empty directory that goes with
+# the run too), /proc, /sys (read-only), a private /dev with /dev/pts and
 # /dev/shm, a private /tmp, and this machine's resolver, so that apt reaches
 # the archive. The command runs in the source tree with a root login's plain
 # environment; its status is the script's.
@@ -13,7 +15,8 @@
 # Whatever happens, nothing stays mounted: every mount belongs to the
 # namespace, which ends with the command, every process of the system with
 # it. The copy is then removed, and never while anything is mounted in it:
-# the source tree and BUILD_DIR are never part of what is removed.
+# BUILD_DIR is never part of what is removed, and the source tree is not
+# touched.
 # Usage: scripts/lib/in-debian13.sh [--build BUILD_DIR] COMMAND [ARG...]   (as root)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,7 +24,7 @@ source_dir=$(cd "$here/../.." && pwd)
 
 if [ -n "${VELMORA_DEBIAN13_ROOT:-}" ]; then
   # Inside the namespaces: mount what the system needs, then make it the root.
-  root=$VELMORA_DEBIAN13_ROOT build=$VELMORA_DEBIAN13_BUILD
+  root=$VELMORA_DEBIAN13_ROOT build=$VELMORA_DEBIAN13_BUILD tree=$VELMORA_DEBIAN13_TREE
   mount --bind "$root" "$root"
   mount -t proc -o nosuid,nodev,noexec proc "$root/proc"
   mount --bind -o ro /sys "$root/sys"
@@ -38,7 +41,7 @@ if [ -n "${VELMORA_DEBIAN13_ROOT:-}" ]; then
   for fd in 0:stdin 1:stdout 2:stderr; do ln -s "/proc/self/fd/${fd%%:*}" "$root/dev/${fd#*:}"; done
   mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/tmp"
   mkdir -p "$root$source_dir"
-  mount --bind -o ro "$source_dir" "$root$source_dir"
+  mount --bind "$tree" "$root$source_dir"
   mount --bind "$build" "$root$source_dir/build"
   mkdir "$root/.host"
   cd "$root"
@@ -57,6 +60,7 @@ if [ "${1:-}" = --build ]; then
 fi
 [ $# -gt 0 ] || { echo "Usage: scripts/lib/in-debian13.sh [--build BUILD_DIR] COMMAND [ARG...]" >&2; exit 2; }
 [ "$(id -u)" -eq 0 ] || { echo "in-debian13.sh must run as root" >&2; exit 1; }
+"$here/install-deps.sh" debian13 >&2
 tarball=$("$here/debian13-root.sh")
 
 run=$(mktemp -d /var/tmp/velmora-debian13.XXXXXX)
@@ -81,14 +85,18 @@ mkdir "$run/root"
 tar -xf "$tarball" -C "$run/root"
 cp -L /etc/resolv.conf "$run/root/etc/resolv.conf"
 [ -n "$build" ] || { build=$run/build; mkdir "$build"; }
-# The place where BUILD_DIR is mounted in the read-only tree.
-mkdir -p "$source_dir/build"
+mkdir "$run/tree"
+git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
+  (cd "$source_dir" && tar --null --no-recursion --ignore-failed-read -T - -cf - 2>/dev/null) |
+  tar -xf - -C "$run/tree"
+# The place where BUILD_DIR is mounted.
+mkdir -p "$run/tree/build"
 
 # unshare ends the system's every process when the command ends, or when
 # unshare itself is ended. It runs in the background, so that a signal to
 # this script ends it at once, with the script's own input (a shell inside
 # reads the terminal).
-VELMORA_DEBIAN13_ROOT=$run/root VELMORA_DEBIAN13_BUILD=$build \
+VELMORA_DEBIAN13_ROOT=$run/root VELMORA_DEBIAN13_BUILD=$build VELMORA_DEBIAN13_TREE=$run/tree \
   unshare --mount --propagation private --pid --fork --kill-child "$0" "$@" <&0 &
 child=$!
 wait "$child" && status=0 || status=$?

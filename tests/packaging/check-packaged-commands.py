@@ -7,13 +7,14 @@ machine installs it. A program that only a hand-installed package provides
 works on the machine where it was added and nowhere else; this check finds it
 wherever it is installed.
 
-It reads the shell scripts under scripts/ and tests/, .ci/run and the test
-rules (CMakeLists.txt) but for their comments and sentences, and the string
-literals of the Python and C++ tests, takes every word that names a program
-on the system's PATH (or an absolute path to one) and asks dpkg which package
-holds it. A word that names no installed program is passed over: a
-test that needs it fails on its own. The one program that the project does
-not install is the one scripts/lib/install-deps.sh becomes root with, sudo: a
+Which programs are started is read from the code (started/): the command
+words of the shell scripts, the programs of the Python, C++ and JavaScript
+calls that start one, the COMMANDs of the CMake files; never a word that
+only names a program, so that what else the machine has installed changes
+nothing. Each is looked up on the PATH (or by its path) and dpkg says which
+package holds it; a program that is not installed is passed over: a test
+that needs it fails on its own. The one program that the project does not
+install is the one scripts/lib/install-deps.sh becomes root with, sudo: a
 user who is not root brings it (root needs none); started anywhere else, it
 counts as any other.
 Usage: check-packaged-commands.py [SOURCE_DIR]"""
@@ -25,14 +26,14 @@ import subprocess
 import sys
 from pathlib import Path
 
+sys.dont_write_bytecode = True          # nothing lands in the source tree
+import started  # noqa: E402
+
 TOP = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parents[2])
 PATH = "/usr/sbin:/usr/bin:/sbin:/bin"
-# What install-deps.sh becomes root with, and the files that name it without
-# starting it otherwise: install-deps.sh itself, and this check.
+# What install-deps.sh becomes root with.
 PRIVILEGE = "sudo"
-PRIVILEGE_STEP = {"scripts/lib/install-deps.sh", "tests/packaging/check-packaged-commands.py"}
-WORD = re.compile(r"(?<![\w$./-])(/usr/[\w./+-]+|[A-Za-z][\w.+-]*)")
-STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"|\'((?:[^\'\\\n]|\\.)*)\'')
+PRIVILEGE_STEP = "scripts/lib/install-deps.sh"
 
 
 def dpkg_query(fields, packages):
@@ -97,37 +98,15 @@ def owners(programs):
     return {program: found.get(program) for program in programs}
 
 
-def words(path):
-    """The words of the file that may name a program."""
-    text = path.read_text(errors="replace")
-    # A quoted text with a blank in it is a message, not a command.
-    literals = [m.group(0) for m in STRING.finditer(text) if " " not in m.group(0)]
-    if path.suffix in (".py", ".cpp", ".h"):
-        return {w for literal in literals for w in WORD.findall(literal)}
-    lines = [line for line in text.splitlines() if not line.lstrip().startswith("#")]
-    code = STRING.sub(lambda m: "" if " " in m.group(0) else m.group(0), "\n".join(lines))
-    return set(WORD.findall(code))
-
-
-def sources():
-    files = [TOP / ".ci" / "run"]
-    for folder in ("scripts", "ci", "tests", "packaging", "bench"):
-        for path in sorted((TOP / folder).rglob("*")):
-            if path.is_file() and "corpus" not in path.parts and \
-               (path.suffix in (".sh", ".py", ".cpp", ".h") or path.name == "CMakeLists.txt"):
-                files.append(path)
-    return files
-
-
 def main():
     allowed = pulled_in(named_packages())
+    found, problems = started.programs(TOP)
     users = {}
-    for path in sources():
-        name = str(path.relative_to(TOP))
-        for word in words(path) - ({PRIVILEGE} if name in PRIVILEGE_STEP else set()):
-            program = word if word.startswith("/") else shutil.which(word, path=PATH)
-            if program and os.path.isfile(program) and os.access(program, os.X_OK):
-                users.setdefault(program, set()).add(name)
+    for word, files in found.items():
+        files = files - ({PRIVILEGE_STEP} if word == PRIVILEGE else set())
+        program = word if word.startswith("/") else shutil.which(word, path=PATH)
+        if files and program and os.path.isfile(program) and os.access(program, os.X_OK):
+            users.setdefault(program, set()).update(files)
     holders = owners(users)
     packages = {p for p in holders.values() if p}
     allowed |= base_system(packages - allowed)
@@ -138,8 +117,10 @@ def main():
         what = f"package {package}" if package else "no package"
         print(f"{program} ({what}) is started by {where}, but no group of "
               f"scripts/lib/debian-packages.sh installs it")
+    for problem in problems:
+        print(problem)
     print(f"{len(holders)} programs checked, {len(failures)} not installed by the project's packages")
-    return 1 if failures else 0
+    return 1 if failures or problems else 0
 
 
 if __name__ == "__main__":
