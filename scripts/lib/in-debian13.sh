@@ -8,8 +8,9 @@
 # directory or npm tools of this machine's), which goes with the run, with
 # BUILD_DIR as its build/ (default: a new empty directory that goes with
 # the run too), /proc, /sys (read-only), a private /dev with /dev/pts and
-# /dev/shm, a private /tmp, and this machine's resolver, so that apt reaches
-# the archive. The command runs in the source tree with a root login's plain
+# /dev/shm, a private /tmp, and this machine's resolver and the certificate
+# authorities it adds to Debian's, so that apt and npm reach the archive and
+# the registry. The command runs in the source tree with a root login's plain
 # environment; its status is the script's.
 #
 # Whatever happens, nothing stays mounted: every mount belongs to the
@@ -84,6 +85,11 @@ trap 'exit 1' HUP INT TERM
 mkdir "$run/root"
 tar -xf "$tarball" -C "$run/root"
 cp -L /etc/resolv.conf "$run/root/etc/resolv.conf"
+# The certificate authorities this machine adds to Debian's (a proxy's that
+# its network needs, say), which the system's own take in as ca-certificates
+# comes: npm reaches the registry through the same network.
+[ ! -d /usr/local/share/ca-certificates ] ||
+  cp -R /usr/local/share/ca-certificates/. "$run/root/usr/local/share/ca-certificates/"
 [ -n "$build" ] || { build=$run/build; mkdir "$build"; }
 mkdir "$run/tree"
 git -C "$source_dir" ls-files -z --cached --others --exclude-standard |

@@ -51,9 +51,11 @@ def close_with_mutter(bus, attempt):
 
 def close_with_kwin(bus, attempt):
     """A KWin script that closes the window titled Velmora, as its close
-    button does."""
+    button does. KWin 6 (Debian 13) lists the windows with windowList(),
+    KWin 5 (Debian 12) with clientList()."""
     with tempfile.NamedTemporaryFile("w", suffix=".js", delete=False) as script:
-        script.write('for (const window of workspace.clientList())\n'
+        script.write('const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();\n'
+                     'for (const window of windows)\n'
                      '  if (window.caption === "Velmora")\n'
                      '    window.closeWindow();\n')
     try:
