@@ -21,36 +21,60 @@ function trappingImports(module) {
 
 async function instantiate() {
   const module = await compiled;
-  const instance = await WebAssembly.instantiate(module, trappingImports(module));
-  instance.exports._initialize();
-  return { exports: instance.exports, bytes: instance.exports.memory.buffer.byteLength };
+  const { exports } = await WebAssembly.instantiate(module, trappingImports(module));
+  exports._initialize();
+  const bytes = exports.memory.buffer.byteLength;
+  return { exports, bytes, units: new Uint32Array(exports.memory.buffer) };
 }
 
 // A WebAssembly memory never shrinks: after a press whose texts have grown
-// it, or that failed, the next press gets a fresh instance.
-let current = compiled && instantiate();
+// it, or that failed, the next press gets a fresh instance. Once an instance
+// has come, presses use it without waiting for its promise.
+let current;
+let ready;
+function renew() {
+  const coming = instantiate();
+  current = coming;
+  ready = undefined;
+  coming.then((instance) => {
+    if (current === coming) ready = instance;
+  }, () => {});
+}
+if (compiled) renew();
+
+// The instance's memory as code units; a view made before the memory grew
+// is detached, so it is renewed then.
+function units(instance) {
+  const { buffer } = instance.exports.memory;
+  if (instance.units.buffer !== buffer) instance.units = new Uint32Array(buffer);
+  return instance.units;
+}
+
+// Copies the text's code units into the memory from index at on; returns
+// the index after them.
+function put(memory, at, text) {
+  for (let i = 0; i < text.length; i++) memory[at + i] = text.charCodeAt(i);
+  return at + text.length;
+}
 
 // The result text for the three texts, as the desktop program shows it.
 export async function resistanceText(length, width, thickness) {
-  const { exports, bytes } = await current;
+  const instance = ready ?? (await current);
+  const { exports } = instance;
   let done = false;
   try {
-    const texts = [String(length), String(width), String(thickness)];
-    const total = texts[0].length + texts[1].length + texts[2].length;
-    const address = exports.input(total) >>> 0;  // may grow the memory
-    const input = new Uint32Array(exports.memory.buffer, address, total);
-    let at = 0;
-    for (const text of texts) {
-      for (let i = 0; i < text.length; i++) input[at++] = text.charCodeAt(i);
-    }
-    const start = (exports.resistanceText(...texts.map((text) => text.length)) >>> 0) / 4;
-    const units = new Uint32Array(exports.memory.buffer);
+    const l = String(length), w = String(width), t = String(thickness);
+    const at = (exports.input(l.length + w.length + t.length) >>> 0) / 4;  // may grow the memory
+    let memory = units(instance);
+    put(memory, put(memory, put(memory, at, l), w), t);
+    const start = (exports.resistanceText(l.length, w.length, t.length) >>> 0) / 4;
+    memory = units(instance);
     let end = start;
-    while (units[end] !== 0) end++;
+    while (memory[end] !== 0) end++;
     done = true;
-    return String.fromCharCode(...units.subarray(start, end));
+    return String.fromCharCode.apply(null, memory.subarray(start, end));
   } finally {
-    if (!done || exports.memory.buffer.byteLength > bytes) current = instantiate();
+    if (!done || exports.memory.buffer.byteLength > instance.bytes) renew();
   }
 }
 

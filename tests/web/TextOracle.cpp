@@ -121,9 +121,9 @@ class Reader {
 // A JSON string in ASCII, every other code unit as a \u escape.
 std::string Json(std::wstring_view text) {
   std::string out = "\"";
-  auto escape = [&out](unsigned unit) {
+  auto escape = [&out](char32_t unit) {
     char code[8];
-    std::snprintf(code, sizeof code, "\\u%04x", unit);
+    std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(static_cast<char16_t>(unit)));
     out += code;
   };
   for (const wchar_t c : text) {

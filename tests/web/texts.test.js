@@ -79,7 +79,7 @@ describe(`the calculation in ${engineNames[engine]}`, () => {
     assert.deepEqual(differences(inputs, page, native).slice(0, 20), []);
   });
 
-  it('gives Error or the right result for texts that no one types, pasted into the form', async () => {
+  it('gives Error or the right result for texts that no one types, pasted into the form', async (t) => {
     const inputs = badTriples();
     const native = await nativeTexts(inputs);
     await tab.evaluateSource(`window.velmoraBadTriples = ${badTriples};`);
@@ -96,6 +96,7 @@ describe(`the calculation in ${engineNames[engine]}`, () => {
     // lone surrogate, NUL, an emoji and every other digit. The page answers
     // each and goes on computing.
     const pasted = [1, 5, 9, 12, 15];
+    const memoryBefore = await tab.memoryOutsideScript?.();
     const shown = [];
     for (const i of pasted) {
       await tab.click('#clear');
@@ -110,6 +111,19 @@ describe(`the calculation in ${engineNames[engine]}`, () => {
       shown.push(await shownResult(tab));
     }
     assert.deepEqual(differences(pasted.map((i) => inputs[i]), shown, pasted.map((i) => native[i])), []);
+    // The test's own texts let go, as they may by now be the document's.
+    await tab.evaluate(() => {
+      delete window.velmoraBad;
+      delete window.velmoraBadTriples;
+    });
     assert.equal(await calculate(tab, ['15', '1.6', '12']), '0.013437');
+    // What ten million characters took (some 80 MB) is given back by the
+    // next press, where the engine tells.
+    if (memoryBefore === undefined) {
+      t.diagnostic(`${engine}'s protocol tells no page's memory: what a long text leaves behind is not checked here`);
+    } else {
+      const grown = (await tab.memoryOutsideScript()) - memoryBefore;
+      assert.ok(grown < 8 * 1024 * 1024, `the page holds ${grown} bytes more after the presses`);
+    }
   });
 });

@@ -31,8 +31,11 @@ function browserEnvironment(profile, extra = {}) {
     env[name] = join(profile, 'home', dir);
   for (const dir of [env.TMPDIR, env.XDG_CONFIG_HOME, env.XDG_CACHE_HOME, env.XDG_DATA_HOME, env.XDG_STATE_HOME])
     mkdirSync(dir, { recursive: true });
-  for (const name of ['DBUS_SESSION_BUS_ADDRESS', 'XDG_RUNTIME_DIR'])
-    if (process.env[name]) env[name] = process.env[name];
+  // No session bus: what its services (a desktop portal's settings, say)
+  // would tell the browser depends on what the machine has installed.
+  env.DBUS_SESSION_BUS_ADDRESS = 'disabled:';
+  env.XDG_RUNTIME_DIR = join(profile, 'runtime');
+  mkdirSync(env.XDG_RUNTIME_DIR, { mode: 0o700 });
   return { ...env, ...extra };
 }
 
@@ -45,8 +48,8 @@ const removeProfile = (profile) => rmSync(profile, { recursive: true, force: tru
 class PuppeteerTab {
   constructor(engine, browser, page, profile) {
     Object.assign(this, { engine, browser, page, profile });
-    // Every request the page and its service worker make, as the browser
-    // reports them.
+    // Every request of the page, as the browser reports them (those of
+    // Chromium's service worker: workerRequests).
     this.requests = [];
     this.keysPressButtons = true;
     page.on('request', (request) => this.requests.push(request.url()));
@@ -86,8 +89,8 @@ class PuppeteerTab {
 }
 
 // Chromium's DevTools protocol also tells what the accessibility tree
-// describes an element with, whether the page is installable, and what its
-// service worker fetched.
+// describes an element with, whether the page is installable, how much
+// memory it holds and what its service worker fetched.
 class ChromiumTab extends PuppeteerTab {
   async accessibleDescription(selector) {
     const root = await this.page.$(selector);
@@ -99,6 +102,16 @@ class ChromiumTab extends PuppeteerTab {
     const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
     await session.detach();
     return installabilityErrors.map((error) => error.errorId);
+  }
+
+  // The page's memory outside its JavaScript objects, after a collection:
+  // the document's and its WebAssembly memories.
+  async memoryOutsideScript() {
+    const session = await this.page.createCDPSession();
+    await session.send('HeapProfiler.collectGarbage');
+    const { embedderHeapUsedSize, backingStorageSize } = await session.send('Runtime.getHeapUsage');
+    await session.detach();
+    return embedderHeapUsedSize + backingStorageSize;
   }
 
   async workerRequests() {
@@ -263,8 +276,8 @@ function miniBrowser() {
 
 async function openWebKit(profile, { dark }) {
   if (!process.env.DISPLAY) throw new Error('WebKitGTK needs an X server: run the test under tests/session/with-xvfb.sh');
-  // WebKitGTK takes the page's language from LANGUAGE, its dark look from
-  // MiniBrowser's own option.
+  // WebKitGTK takes the page's language from the locale (the tests' own
+  // German one, under LOCPATH), its dark look from MiniBrowser's option.
   const env = browserEnvironment(profile, {
     DISPLAY: process.env.DISPLAY, GDK_BACKEND: 'x11', LANG: 'de_DE.UTF-8', LOCPATH: process.env.LOCPATH,
   });
