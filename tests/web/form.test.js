@@ -176,7 +176,8 @@ describe(`the page in ${engineNames[engine]}`, () => {
       return ['length', 'width', 'thickness', 'result'].map((id) => {
         const field = document.getElementById(id);
         return {
-          name: words(field, 'aria-labelledby') || [...field.labels].map((label) => label.textContent.trim()).join(' '),
+          name: field.getAttribute('aria-label') || words(field, 'aria-labelledby') ||
+                [...field.labels].map((label) => label.textContent.trim()).join(' '),
           description: words(field, 'aria-describedby'),
           type: field.type, inputMode: field.inputMode, autocomplete: field.autocomplete, spellcheck: field.spellcheck,
         };
