@@ -116,17 +116,18 @@ class SpokenPage(unittest.TestCase):
                                 check=True, capture_output=True, text=True, timeout=60).stdout.split()[0]
         xdotool("windowfocus", "--sync", window)
 
-    def step(self, what, keys, said, focus=None):
-        """Does one thing and checks that Orca says exactly said, in order,
-        with its focus moved to focus, and then nothing more for a while, as
-        a person would wait."""
+    def step(self, what, keys, said, focus=None, also=None):
+        """Does one thing and checks that Orca says exactly said (or also),
+        in order, with its focus moved to focus, and then nothing more for a
+        while, as a person would wait."""
         keys()
         heard, seen = self.log.hear(len(said), focus_on(focus) if focus else None)
         heard += self.log.hear_until_quiet(QUIET)
         print(f"{what:<28} {' | '.join(heard)}", flush=True)
         if focus:
             self.assertTrue(seen, f"{what}: Orca's focus did not move to {focus}; it said {heard}")
-        self.assertEqual(heard, said, what)
+        if heard != also:
+            self.assertEqual(heard, said, what)
 
     def key(self, name):
         return lambda: xdotool("key", "--clearmodifiers", name)
@@ -179,9 +180,11 @@ class SpokenPage(unittest.TestCase):
         self.step("Space", space, ["space", "0.014743 ohms"])
         self.step("Space again", space, ["space", "0.014743 ohms"])
         self.step("Space once more", space, ["space", "0.014743 ohms"])
-        self.step("Tab to the result", tab,
-                  ["tab", "Resistance entry 0.014743 selected.", "ohms.", "Focus mode"],
-                  entry + "Resistance")
+        # Chromium may tell of the selected text before it tells of the
+        # focus, and Orca then speaks the selection first.
+        said = ["Resistance entry 0.014743 selected.", "ohms.", "Focus mode"]
+        self.step("Tab to the result", tab, ["tab"] + said, entry + "Resistance",
+                  also=["tab", "0.014743", "selected"] + said)
         self.step("Tab to Clear", tab, ["tab", f"Clear {BUTTON}.", "Browse mode"], button + "Clear")
         self.step("Space on Clear", space, ["space"])
         self.step("Shift+Tab to the result", self.key("shift+Tab"),
