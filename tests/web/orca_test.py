@@ -77,12 +77,12 @@ def centre_of(role, name):
         if app is None:
             continue
         found = pyatspi.findDescendant(
-            app, lambda obj: obj.getRoleName() == role and obj.name == name
+            app, lambda obj: obj.getRole() == role and obj.name == name
             and obj.getState().contains(pyatspi.STATE_SHOWING))
         if found:
             box = found.get_extents(pyatspi.DESKTOP_COORDS)
             return box.x + box.width // 2, box.y + box.height // 2
-    raise AssertionError(f"no {role} {name!r} on the screen")
+    raise AssertionError(f"no {name!r} on the screen")
 
 
 class SpokenPage(unittest.TestCase):
@@ -190,10 +190,10 @@ class SpokenPage(unittest.TestCase):
         self.step("Shift+Tab to the result", self.key("shift+Tab"),
                   ["left shift", "Resistance entry.", "ohms.", "Focus mode"], entry + "Resistance")
         # A click takes the focus to the button first.
-        self.step("click Resistance", self.click("push button", "Resistance"),
+        self.step("click Resistance", self.click(pyatspi.ROLE_PUSH_BUTTON, "Resistance"),
                   [f"Resistance {BUTTON}.", "Browse mode", "Error"], button + "Resistance")
         self.step("Space", space, ["space", "Error"])
-        self.step("click the result", self.click("entry", "Resistance"),
+        self.step("click the result", self.click(pyatspi.ROLE_ENTRY, "Resistance"),
                   ["Resistance entry Error.", "ohms.", "Focus mode"], entry + "Resistance")
 
 
