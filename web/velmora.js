@@ -84,9 +84,11 @@ const [length, width, thickness, result] = fields;
 const announcement = element('announcement');
 
 // The region is emptied first and filled a moment later, so that each press
-// is a change of it. Orca also drops a new text that equals the last one it
-// was told of, emptied region or not: every other press ends the words with a
-// no-break space, which no screen reader speaks.
+// is a change of it. That alone is not enough: Orca 43 drops an inserted text
+// equal to the last one it was told of in any live region, however the
+// region was emptied or rebuilt in between (a second region would not help
+// either). So every other press ends the words with a no-break space, which
+// no screen reader speaks.
 let marked = false;
 element('resistance').addEventListener('click', async () => {
   announcement.textContent = '';
