@@ -107,17 +107,29 @@ class SpokenPage(unittest.TestCase):
             os.makedirs(env[name])
         os.makedirs(os.path.join(profile, "browser"))
         xdotool("mousemove", "0", "0")
+        output = open(os.path.join(profile, "output.txt"), "w+", encoding="utf-8", errors="replace")
+        self.addCleanup(output.close)
         browser = subprocess.Popen(browser_command(os.path.join(profile, "browser"), url), env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   stdout=output, stderr=subprocess.STDOUT)
         self.addCleanup(browser.wait, 20)
         self.addCleanup(browser.terminate)
+        self.addCleanup(self.ended_by_itself, browser, output)
         # The window's title is the page's once the page is there.
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Velmora "],
                                 check=True, capture_output=True, text=True, timeout=60).stdout.split()[0]
         xdotool("windowfocus", "--sync", window)
 
-    def step(self, what, keys, said, focus=None, also=None):
-        """Does one thing and checks that Orca says exactly said (or also),
+    @staticmethod
+    def ended_by_itself(browser, output):
+        """Shows what the browser said if it ended before the test was done."""
+        if browser.poll() is not None:
+            output.seek(0)
+            print(f"{ENGINE} ended by itself with status {browser.returncode}:\n"
+                  + "".join(output.readlines()[-30:]), flush=True)
+
+    def step(self, what, keys, said, focus=None, also=()):
+        """Does one thing and checks that Orca says exactly said (or one of
+        also),
         in order, with its focus moved to focus, and then nothing more for a
         while, as a person would wait."""
         keys()
@@ -126,7 +138,7 @@ class SpokenPage(unittest.TestCase):
         print(f"{what:<28} {' | '.join(heard)}", flush=True)
         if focus:
             self.assertTrue(seen, f"{what}: Orca's focus did not move to {focus}; it said {heard}")
-        if heard != also:
+        if heard not in also:
             self.assertEqual(heard, said, what)
 
     def key(self, name):
@@ -184,17 +196,22 @@ class SpokenPage(unittest.TestCase):
         # focus, and Orca then speaks the selection first.
         said = ["Resistance entry 0.014743 selected.", "ohms.", "Focus mode"]
         self.step("Tab to the result", tab, ["tab"] + said, entry + "Resistance",
-                  also=["tab", "0.014743", "selected"] + said)
+                  also=[["tab", "0.014743", "selected"] + said])
         self.step("Tab to Clear", tab, ["tab", f"Clear {BUTTON}.", "Browse mode"], button + "Clear")
         self.step("Space on Clear", space, ["space"])
         self.step("Shift+Tab to the result", self.key("shift+Tab"),
                   ["left shift", "Resistance entry.", "ohms.", "Focus mode"], entry + "Resistance")
-        # A click takes the focus to the button first.
+        # A click takes the focus to the control as the mouse button goes
+        # down. Orca names the control when it learns of the focus before it
+        # has taken in the press; otherwise it moves its focus there silently
+        # and says only what follows, as it does in the window.
         self.step("click Resistance", self.click(pyatspi.ROLE_PUSH_BUTTON, "Resistance"),
-                  [f"Resistance {BUTTON}.", "Browse mode", "Error"], button + "Resistance")
+                  [f"Resistance {BUTTON}.", "Browse mode", "Error"], button + "Resistance",
+                  also=[["Error"]])
         self.step("Space", space, ["space", "Error"])
         self.step("click the result", self.click(pyatspi.ROLE_ENTRY, "Resistance"),
-                  ["Resistance entry Error.", "ohms.", "Focus mode"], entry + "Resistance")
+                  ["Resistance entry Error.", "ohms.", "Focus mode"], entry + "Resistance",
+                  also=[[], ["Error"]])
 
 
 if __name__ == "__main__":
