@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import pyatspi
@@ -29,6 +30,9 @@ SERVE = os.path.join(here, "..", "..", "web", "serve.py")
 
 # How long Orca says nothing more after a step before the next one.
 QUIET = 1.5
+
+# The longest the browser may take to show the page.
+PAGE_TIMEOUT = 60
 
 # At most this many Tab presses lead from About through the browser's own
 # controls back into the page.
@@ -67,6 +71,20 @@ def browser_command(profile, url):
                 prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         return ["/usr/bin/firefox-esr", "--no-remote", "--profile", profile, url]
     raise ValueError(f"no engine {ENGINE}")
+
+
+def page_window():
+    """The browser's window, once its title is the page's. A search fails
+    when a window goes while it looks (the browser makes and ends some as it
+    starts): it is tried again."""
+    end = time.monotonic() + PAGE_TIMEOUT
+    while time.monotonic() < end:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Velmora "],
+                               capture_output=True, text=True)
+        if found.returncode == 0 and found.stdout.split():
+            return found.stdout.split()[0]
+        time.sleep(0.1)
+    raise AssertionError(f"no window of the page within {PAGE_TIMEOUT} s")
 
 
 def centre_of(role, name):
@@ -114,10 +132,7 @@ class SpokenPage(unittest.TestCase):
         self.addCleanup(browser.wait, 20)
         self.addCleanup(browser.terminate)
         self.addCleanup(self.ended_by_itself, browser, output)
-        # The window's title is the page's once the page is there.
-        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Velmora "],
-                                check=True, capture_output=True, text=True, timeout=60).stdout.split()[0]
-        xdotool("windowfocus", "--sync", window)
+        xdotool("windowfocus", "--sync", page_window())
 
     @staticmethod
     def ended_by_itself(browser, output):
