@@ -99,6 +99,14 @@ def centre_of(role, name):
             and obj.getState().contains(pyatspi.STATE_SHOWING))
         if found:
             box = found.get_extents(pyatspi.DESKTOP_COORDS)
+            if box.x < 0 or box.y < 0:
+                # Firefox on Debian 13 does not know where its window is on
+                # the screen: its place in the window, and the window's.
+                box = found.get_extents(pyatspi.WINDOW_COORDS)
+                window = dict(line.split("=") for line in
+                              xdotool("getwindowgeometry", "--shell", page_window()).splitlines())
+                box.x += int(window["X"])
+                box.y += int(window["Y"])
             return box.x + box.width // 2, box.y + box.height // 2
     raise AssertionError(f"no {name!r} on the screen")
 
