@@ -83,14 +83,21 @@ const fields = ['length', 'width', 'thickness', 'result'].map(element);
 const [length, width, thickness, result] = fields;
 const announcement = element('announcement');
 
+// The region is emptied first and filled a moment later, so that each press
+// is a change of it. That alone is not enough: Orca 43 drops an inserted text
+// equal to the last one it was told of in any live region, however the
+// region was emptied or rebuilt in between (a second region would not help
+// either). So every other press ends the words with a no-break space, which
+// no screen reader speaks.
+let marked = false;
 element('resistance').addEventListener('click', async () => {
-  // Emptied first, so that the same text is read out again on each press.
   announcement.textContent = '';
   const text = await resistanceText(length.value, width.value, thickness.value);
   result.value = text;
   const words = text === 'Error' ? text : `${text} ${element('result-words').textContent}`;
+  marked = !marked;
   setTimeout(() => {
-    announcement.textContent = words;
+    announcement.textContent = marked ? `${words}\u00a0` : words;
   });
 });
 

@@ -10,100 +10,25 @@ import os
 import re
 import subprocess
 import sys
-import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "session"))
+from orca_speech import BUTTON, DOT, ORCA, OrcaLog, dequeued, focus_on, xdotool  # noqa: E402
 
 # The command that starts the program (behind an emulator in a cross build).
 COMMAND = sys.argv[1:] or ["build/velmora"]
 del sys.argv[1:]
 
-# The longest a single step may take to be spoken; an emulator is slow.
-STEP_TIMEOUT = 30.0
-
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\{|$)")
-
-
-class OrcaLog:
-    """Follows Orca's debug log from its current end on."""
-
-    def __init__(self, path):
-        self.file = open(path, encoding="utf-8", errors="replace")
-        self.file.seek(0, os.SEEK_END)
-        self.pending = ""
-
-    def lines(self, timeout):
-        """Yields each new line as Orca writes it, until timeout."""
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            chunk = self.file.readline()
-            if not chunk:
-                time.sleep(0.02)
-                continue
-            self.pending += chunk
-            if self.pending.endswith("\n"):
-                line, self.pending = self.pending, ""
-                yield line
-
-    def hear(self, count, until=None):
-        """What Orca says next, as far as count utterances and, if a pattern
-        is given, until Orca has logged a line that matches it."""
-        said, seen = [], until is None
-        for line in self.lines(STEP_TIMEOUT):
-            if until and until.search(line):
-                seen = True
-            if match := SPEECH.search(line):
-                said.append(match.group(1).strip())
-            if seen and len(said) >= count:
-                break
-        return said, seen
-
-
-def orca_version():
-    """Orca's major version: 43 prints "43.1", 48 "Orca version 48.1, ..."."""
-    out = subprocess.run(["orca", "--version"], check=True, capture_output=True,
-                         text=True).stdout
-    return int(re.search(r"(\d+)\.\d+", out).group(1))
-
-
-# Orca's words differ between its versions, as Debian has them: 43 on Debian
-# 12, 48 on 13. Orca 48 says the window's name and role without a full stop,
-# a push button's role as "button", and a typed full stop as "."; it writes
-# an object in its log as [text: 'Length'] rather than [text | Length] and
-# words the lines of its log otherwise.
-ORCA = orca_version()
+# Orca 48 says the window's name and role without a full stop.
 FRAME = "Velmora frame." if ORCA < 48 else "Velmora frame"
-BUTTON = "push button" if ORCA < 48 else "button"
-DOT = "dot" if ORCA < 48 else "."
 # The last event of an emptied result field that Orca takes up.
 EMPTIED = "object:text-caret-moved" if ORCA < 48 else "object:text-changed:delete"
-
-
-def logged(accessible):
-    """An object, given as "push button | Clear", as Orca's log writes it."""
-    role, name = accessible.split(" | ")
-    return re.escape(f"[{role} | {name}]" if ORCA < 48 else f"[{role}: '{name}']")
-
-
-def focus_on(accessible):
-    """Orca's line for a move of its focus to an object."""
-    move = "ORCA: Changing locusOfFocus" if ORCA < 48 else "FOCUS MANAGER: Changing locus of focus"
-    return re.compile(f"{move} from .* to {logged(accessible)}\\. ")
-
-
-def dequeued(event, accessible):
-    """Orca's line for taking up an event of an object."""
-    return re.compile(f"Dequeued {event} {'' if ORCA < 48 else 'for '}{logged(accessible)}")
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
-                          text=True).stdout.strip()
 
 
 class SpokenWalk(unittest.TestCase):
     def setUp(self):
         self.log = OrcaLog(os.environ["VELMORA_ORCA_LOG"])
-        self.addCleanup(self.log.file.close)
+        self.addCleanup(self.log.close)
         # With no window manager the window under the pointer has the
         # keyboard. The pointer leaves the middle of the screen, where the
         # window appears, so that the window gets the focus once, when the

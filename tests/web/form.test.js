@@ -145,15 +145,22 @@ describe(`the page in ${engineNames[engine]}`, () => {
       window.velmoraAnnounced = [];
       const region = document.getElementById('announcement');
       new MutationObserver(() => {
-        if (region.textContent.trim()) window.velmoraAnnounced.push(region.textContent.trim());
+        if (region.textContent.trim()) window.velmoraAnnounced.push(region.textContent);
       }).observe(region, { childList: true, characterData: true, subtree: true });
     });
     // What an earlier press still announces is not this test's.
     await new Promise((resolve) => setTimeout(resolve, 600));
     await tab.evaluate(() => window.velmoraAnnounced.splice(0));
-    const announced = async () => {
+    // Each press's words once, as a text other than the last press's: Orca
+    // drops a text it has just been told. A no-break space at the end, which
+    // no screen reader speaks, is all that may differ.
+    let last;
+    const announces = async (words) => {
       await new Promise((resolve) => setTimeout(resolve, 600));
-      return tab.evaluate(() => window.velmoraAnnounced.splice(0));
+      const texts = await tab.evaluate(() => window.velmoraAnnounced.splice(0));
+      assert.deepEqual(texts.map((text) => text.replace(/\u00a0$/, '')), [words]);
+      assert.notEqual(texts[0], last, 'the same text as the last press\'s');
+      last = texts[0];
     };
     const region = await tab.evaluate(() => {
       const element = document.getElementById('announcement');
@@ -161,12 +168,16 @@ describe(`the page in ${engineNames[engine]}`, () => {
     });
     assert.ok(region[0] === 'status' || region[1] === 'polite', `the announcement is a live region: ${region}`);
     await calculate(tab, ['30', '1', '35']);
-    assert.deepEqual(await announced(), ['0.014743 ohms']);
-    // The same result again is announced again.
-    await tab.click('#resistance');
-    assert.deepEqual(await announced(), ['0.014743 ohms']);
+    await announces('0.014743 ohms');
+    // The same result again is announced again, and again.
+    for (const _ of [1, 2]) {
+      await tab.click('#resistance');
+      await announces('0.014743 ohms');
+    }
     await calculate(tab, ['30', '', '35']);
-    assert.deepEqual(await announced(), ['Error']);
+    await announces('Error');
+    await tab.click('#resistance');
+    await announces('Error');
   });
 
   it('names each field by its caption and describes it by its unit in words', async () => {
@@ -176,7 +187,8 @@ describe(`the page in ${engineNames[engine]}`, () => {
       return ['length', 'width', 'thickness', 'result'].map((id) => {
         const field = document.getElementById(id);
         return {
-          name: words(field, 'aria-labelledby') || [...field.labels].map((label) => label.textContent.trim()).join(' '),
+          name: field.getAttribute('aria-label') || words(field, 'aria-labelledby') ||
+                [...field.labels].map((label) => label.textContent.trim()).join(' '),
           description: words(field, 'aria-describedby'),
           type: field.type, inputMode: field.inputMode, autocomplete: field.autocomplete, spellcheck: field.spellcheck,
         };
