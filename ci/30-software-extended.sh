@@ -14,4 +14,4 @@ build="$root/build-soft"
 cmake -S "$root" -B "$build" -DVELMORA_SOFTWARE_EXTENDED=ON -DVELMORA_BUILD_BENCHMARKS=OFF >/dev/null
 nice cmake --build "$build" -j2
 cd "$build"
-nice ctest --output-on-failure -LE '^(tree|web|gnome-kde)$'
+nice ctest --output-on-failure -j2 -LE '^(tree|web|gnome-kde)$'

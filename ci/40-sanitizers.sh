@@ -25,4 +25,4 @@ cd "$build"
 # Nor the tests that give the same on every build, which the test command
 # runs: those of the tree itself, the web edition's, and those under GNOME's
 # and KDE's window managers.
-nice ctest --output-on-failure -E '^packaging_deb$|_slow$' -LE '^(tree|web|gnome-kde)$'
+nice ctest --output-on-failure -j2 -E '^packaging_deb$|_slow$' -LE '^(tree|web|gnome-kde)$'
