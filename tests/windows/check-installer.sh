@@ -9,6 +9,7 @@
 # Usage: check-installer.sh SETUP.exe Velmora.exe AUTHOR VERSION [SCREENSHOT-DIRECTORY]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../scripts/lib/say-failure.sh"
 [ -n "${VELMORA_XVFB:-}" ] || exec "$here/../session/with-xvfb.sh" "$here/check-installer.sh" "$@"
 setup=$(realpath "$1") exe=$2 author=$3 version=$4 shots=${5:-.}
 
