@@ -32,11 +32,13 @@ mapfile -t libraries < <(find "$prefix/lib" -maxdepth 1 -name '*.a' | LC_ALL=C s
 [ ${#libraries[@]} -gt 0 ] || { echo "FAIL: no libraries in $prefix/lib"; exit 1; }
 paths=("$cache" /tmp/ /var/tmp/ /root/ /home/)
 [ -z "${HOME:-}" ] || [ "$HOME" = / ] || paths+=("$HOME")
+months='Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec'
 dated=0
 for library in "${libraries[@]}"; do
   lib=${library##*/}
   strings=$(strings -a -n 8 "$library"; strings -a -n 8 -el "$library")
-  stamps=$(grep -Ex '[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}|[0-2][0-9]:[0-5][0-9]:[0-5][0-9]' <<<"$strings" |
+  # (A UTF-16 string may follow a byte that strings takes for a character.)
+  stamps=$(grep -oE "($months) [ 1-3][0-9] [0-9]{4}|[0-2][0-9]:[0-5][0-9]:[0-5][0-9]" <<<"$strings" |
            LC_ALL=C sort -u) || true
   others=$(grep -Fxv -e "$source_date" -e "$source_time" <<<"$stamps") || true
   if [ -n "$others" ]; then
