@@ -64,7 +64,7 @@ release() {  # CLONE-DIRECTORY LOG [COMMAND-PREFIX...]: makes the release in the
   local clone=$1 log=$2 start=$SECONDS
   shift 2
   "$@" "$clone/scripts/release.sh" "${options[@]}" >"$log" 2>&1 ||
-    { tail -40 "$log"; echo "FAIL: the release in $clone (log: $log)"; return 1; }
+    { tail -40 "$log"; echo "FAIL: the release in $clone (log: $log)"; exit 1; }
   echo "release in $clone: $((SECONDS - start)) s"
 }
 toolkit() {  # CLONE-DIRECTORY: the toolkit prefix that its Windows build used
@@ -104,6 +104,8 @@ case $toolkit_b in
   "$(realpath -m "$cache_b")"/*) ;;
   *) echo "FAIL: the second release used the toolkit in $toolkit_b, not one in $cache_b"; fail=1 ;;
 esac
+! grep -Fq "$toolkit_a" "$b/build-release/windows/CMakeCache.txt" ||
+  { echo "FAIL: the second release's Windows build took files of the first's toolkit, $toolkit_a"; fail=1; }
 "$root/tests/windows/check-toolkit.sh" "$toolkit_b" || fail=1
 if [ $fresh -eq 1 ]; then
   for lib in "$toolkit_a"/lib/*.a; do
