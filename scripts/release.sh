@@ -43,10 +43,12 @@ done
 log() { echo "release: $*"; }
 
 # The tarball is made from the commit and everything else from the files:
-# they must be the same, byte for byte, as a git that converts line ends or
-# filters files when it checks them out (core.autocrlf, core.eol, attributes)
-# would not leave them.
-if ! git diff --quiet HEAD --; then
+# they must be the same. No change may be left uncommitted (without a
+# warning for each file whose line ends the user's git would convert), and
+# the files must be the commit's bytes, which a git that converts line ends
+# or filters files as it checks them out (core.autocrlf, core.eol,
+# attributes) does not leave.
+if ! git -c core.safecrlf=false diff --quiet HEAD --; then
   log "the checkout has changes that are not committed; commit or stash them first"
   exit 1
 fi
