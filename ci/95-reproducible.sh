@@ -3,12 +3,14 @@
 # machine would make it: makes it twice (scripts/release.sh, with the options
 # given) from two clones of this checkout's last commit and compares the two
 # dist/ folders file by file. The first is the caller's, with the caller's
-# toolkit cache for Windows (in CI the one that the Windows stage made with
-# the everyday packaging/windows/build-windows.sh). The second comes later,
-# from a clone at another path, with another umask and time zone and a home
-# of its own (an empty one but for its toolkit cache) and, as root, as
-# another user (velmora-checker, made if missing) on another host name;
-# otherwise with another number of jobs.
+# home and toolkit cache for Windows (in CI the one that the Windows stage
+# made with the everyday packaging/windows/build-windows.sh). The second
+# comes later, from a clone at another path made with another umask, in
+# another time zone, in a home of its own (empty but for its toolkit cache
+# and a git that would give text files Windows's line ends), with compiler,
+# gzip and zip settings in its environment that must not reach a download;
+# run as root, by another user (velmora-checker, made if missing) on another
+# host name, otherwise with another number of jobs.
 #
 # The second release's toolkit cache is a copy of the first's at another
 # path: a second toolkit build would take some 12 minutes more than CI has.
@@ -29,6 +31,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 fresh=0
 [ "${1:-}" != --fresh-toolkit ] || { fresh=1; shift; }
 [ $# -gt 0 ] || set -- --without-cross --without-wine
+options=("$@")
 out=$root/build-reproducible
 "$root/scripts/lib/install-deps.sh" release
 
@@ -70,7 +73,6 @@ release() {  # CLONE-DIRECTORY LOG [COMMAND-PREFIX...]: makes the release in the
 toolkit() {  # CLONE-DIRECTORY: the toolkit prefix that its Windows build used
   sed -n 's/^VELMORA_WX_MSW_PREFIX:[A-Z]*=//p' "$1/build-release/windows/CMakeCache.txt"
 }
-options=("$@")
 
 a=$out/a/velmora
 mkdir -p "$(dirname "$a")"

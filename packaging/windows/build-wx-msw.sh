@@ -173,7 +173,8 @@ rm -rf "$build" "$prefix"
 mkdir -p "$build"
 log "configuring ($build)"
 (cd "$build" && in_build_env CC=$cc CXX=$cxx CFLAGS="$prefix_map" CXXFLAGS="$prefix_map" \
-   "$srcroot/src/configure" --prefix="$prefix" "${wx_options[@]}" >configure.out 2>&1) || { tail -40 "$build/configure.out" >&2; exit 1; }
+   "$srcroot/src/configure" --prefix="$prefix" "${wx_options[@]}" >configure.out 2>&1) ||
+  { tail -40 "$build/configure.out" >&2; exit 1; }
 sed -i "s|^#define wxINSTALL_PREFIX .*|#define wxINSTALL_PREFIX \"$install_prefix_name\"|" \
   "$build"/lib/wx/include/*/wx/setup.h
 grep -q "^#define wxINSTALL_PREFIX \"$install_prefix_name\"" "$build"/lib/wx/include/*/wx/setup.h ||
