@@ -30,9 +30,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # wx-config of the MSW build, not the machine's GTK one; static libraries.
+# The script in the prefix itself, told where the prefix is: it knows only
+# the path it was installed to, as does the link bin/wx-config, so a prefix
+# copied elsewhere (another cache) would give the original's files.
 if(VELMORA_WX_MSW_PREFIX)
-  set(wxWidgets_CONFIG_EXECUTABLE "${VELMORA_WX_MSW_PREFIX}/bin/wx-config"
-      CACHE FILEPATH "wx-config of wxWidgets for MSW")
+  file(GLOB velmora_wx_config "${VELMORA_WX_MSW_PREFIX}/lib/wx/config/*")
+  list(LENGTH velmora_wx_config velmora_wx_configs)
+  if(NOT velmora_wx_configs EQUAL 1)
+    message(FATAL_ERROR "Not one wx-config in ${VELMORA_WX_MSW_PREFIX}/lib/wx/config: ${velmora_wx_config}")
+  endif()
+  set(wxWidgets_CONFIG_EXECUTABLE "${velmora_wx_config}" CACHE FILEPATH "wx-config of wxWidgets for MSW" FORCE)
+  set(wxWidgets_CONFIG_OPTIONS --prefix=${VELMORA_WX_MSW_PREFIX})
 endif()
 set(wxWidgets_USE_STATIC ON CACHE BOOL "Link the toolkit statically")
 

@@ -15,7 +15,23 @@
 #                    installer check); the package checks and lintian still run
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Nothing of the caller's environment but where things are may reach a
+# download: the tools read variables that change the bytes they make (CC,
+# CXXFLAGS or CMAKE_BUILD_TYPE for CMake, GZIP for gzip, ZIPOPT for zip,
+# NSISCONFDIR for makensis, ...). So the script runs again in an environment
+# of its own: the system's PATH, and of the caller's only the home, the
+# caches, the number of jobs and the proxies.
+if [ -z "${VELMORA_RELEASE_ENV:-}" ]; then
+  kept=()
+  for name in HOME USER LOGNAME TMPDIR XDG_CACHE_HOME VELMORA_CACHE VELMORA_JOBS \
+              http_proxy https_proxy no_proxy; do
+    [ -z "${!name+set}" ] || kept+=("$name=${!name}")
+  done
+  exec env -i VELMORA_RELEASE_ENV=1 PATH=/usr/sbin:/usr/bin:/sbin:/bin "${kept[@]}" \
+    "$root/scripts/release.sh" "$@"
+fi
 cd "$root"
+. scripts/lib/say-failure.sh
 cross=1 wine=1
 for option in "$@"; do
   case "$option" in
@@ -27,9 +43,19 @@ done
 log() { echo "release: $*"; }
 
 # The tarball is made from the commit and everything else from the files:
-# they must be the same.
-if ! git diff --quiet HEAD --; then
+# they must be the same. No change may be left uncommitted (without a
+# warning for each file whose line ends the user's git would convert), and
+# the files must be the commit's bytes, which a git that converts line ends
+# or filters files as it checks them out (core.autocrlf, core.eol,
+# attributes) does not leave.
+if ! git -c core.safecrlf=false diff --quiet HEAD --; then
   log "the checkout has changes that are not committed; commit or stash them first"
+  exit 1
+fi
+if ! cmp -s <(git ls-files -s | awk '{ print $2 }') \
+            <(git ls-files -z | xargs -0 git hash-object --no-filters --); then
+  log "the checkout's files are not the commit's bytes: checked out with line ends converted" \
+      "or files filtered (core.autocrlf?); clone it again without such settings"
   exit 1
 fi
 
@@ -46,11 +72,12 @@ rm -rf "$dist" "$work"
 trap 'status=$?; [ $status -eq 0 ] || { rm -rf "$dist"; log "FAILED: no dist/ made"; }' EXIT
 mkdir -p "$work/dist"
 
-step() {  # NAME COMMAND...: runs the command and says how long it took
-  local name=$1 start=$SECONDS
+step() {  # NAME COMMAND...: runs the command and says how long it took, or that it failed
+  local name=$1 start=$SECONDS status=0
   shift
   log "--- $name"
-  "$@"
+  "$@" || status=$?
+  [ $status -eq 0 ] || { log "FAILED: $name: '$*' exited with status $status"; exit $status; }
   log "--- $name: $((SECONDS - start)) s"
 }
 
@@ -91,8 +118,11 @@ packaging/windows/make-zip.sh --folder "velmora-$version-web" "$root" \
   "$work/dist/velmora-$version-web.zip" "${site[@]}"
 
 # The source: the commit's tree under velmora-VERSION/, dated by the commit,
-# with fixed modes, compressed without gzip's name and time.
-git -c tar.umask=0022 archive --format=tar --prefix="velmora-$version/" HEAD |
+# with fixed modes, compressed without gzip's name and time; its files as the
+# commit holds them, whatever line ends or attributes the machine's or the
+# user's git settings ask for.
+GIT_ATTR_NOSYSTEM=1 git -c tar.umask=0022 -c core.autocrlf=false -c core.eol=lf \
+  -c core.attributesFile=/dev/null archive --format=tar --prefix="velmora-$version/" HEAD |
   gzip -9 -n >"$work/dist/velmora-$version.tar.gz"
 
 (cd "$work/dist" && sha256sum -- * >SHA256SUMS && sha256sum --quiet -c SHA256SUMS)

@@ -3,17 +3,30 @@
 # toolchain, from Debian's own wxwidgets3.2 source package (the version of the
 # GTK build), and keeps the result in a cache outside the build tree:
 #   ${VELMORA_CACHE:-~/.cache/velmora}/wx-msw/<version>-<key>/
-# keyed by the package version, the configure options and the compiler, so a
-# second run finds it and takes no time. Prints the install prefix as its last
-# line of standard output; all progress goes to standard error.
+# keyed by everything that shapes the libraries' bytes: the package version,
+# the date of its source, the configure options, the build's environment and
+# the compilers, so a second run finds it and takes no time. Prints the
+# install prefix as its last line of standard output; all progress goes to
+# standard error.
+#
+# The libraries are the same bytes whoever builds them, wherever and
+# whenever: the build sees nothing of the caller's environment (the
+# variables of build_env alone, umask 022), its __DATE__ and __TIME__ are
+# the date of the source package's last changelog entry (SOURCE_DATE_EPOCH,
+# as Debian's own builds are dated), and no path of the cache reaches them.
+# The number of jobs (VELMORA_JOBS, default all cores) changes nothing but
+# the time it takes.
 #
 # The source comes through a private apt configuration (its own source list,
 # lists and cache under the cache directory) that adds deb-src entries for the
 # Debian mirrors that the machine's own apt sources name; the machine's sources
 # and package lists are left as they are.
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib/say-failure.sh"
 
-cache=${VELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}
+# An absolute path without links: the one the compiler sees, which the prefix
+# map below must match.
+cache=$(realpath -m "${VELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}")
 host=x86_64-w64-mingw32
 cc=$host-gcc-posix
 cxx=$host-g++-posix
@@ -53,33 +66,17 @@ if [ -z "$version" ]; then
 fi
 case "$version" in 3.2.*) ;; *) log "no wxWidgets 3.2 version found (got '$version')"; exit 1 ;; esac
 
-# The toolkit's assertion messages carry source file names: they are written
-# relative to the cache, so that the program's bytes do not depend on where
-# the cache lies.
-prefix_map="-ffile-prefix-map=$cache/wx-msw=wx-msw"
-# So is the install prefix that configure compiles in (wxINSTALL_PREFIX, for
-# wxGetInstallPrefix, which a Windows program does not need): it reaches
-# every program as a string.
-install_prefix_name=wx-msw
-
-key=$( { echo "$version"; printf '%s\n' "${wx_options[@]}"; echo "${prefix_map%%=*}"
-         echo "wxINSTALL_PREFIX=$install_prefix_name"
-         $cxx --version | head -1; } \
-       | sha256sum | cut -c1-12)
-prefix=$cache/wx-msw/$version-$key
-if [ -e "$prefix/.complete" ]; then
-  log "cached: $prefix"
-  echo "$prefix"
-  exit 0
-fi
-
 mkdir -p "$cache/wx-msw"
-exec 9>"$cache/wx-msw/.lock"
-flock 9
-if [ -e "$prefix/.complete" ]; then echo "$prefix"; exit 0; fi
+lock() {  # one download or build at a time in this cache
+  [ -z "${locked:-}" ] || return 0
+  exec 9>"$cache/wx-msw/.lock"
+  flock 9
+  locked=1
+}
 
 # --- the source, through a private apt configuration ---------------------------
 srcroot=$cache/wx-msw/src-$version
+[ -e "$srcroot/.complete" ] || lock
 if [ ! -e "$srcroot/.complete" ]; then
   apt_dir=$cache/apt
   rm -rf "$apt_dir"
@@ -137,20 +134,54 @@ if [ ! -e "$srcroot/.complete" ]; then
   rm -rf "$apt_dir"
 fi
 
+# --- what shapes the bytes, and the cache's key --------------------------------
+# The date of the source: its last changelog entry, as dpkg-buildpackage
+# dates Debian's builds.
+source_date=$(dpkg-parsechangelog -l "$srcroot/src/debian/changelog" -STimestamp)
+# The whole environment of configure and make: the date, the zone and
+# language of no one in particular, and a PATH of the system's own tools (no
+# compiler wrapper or cache of the caller's). Nothing else of the caller's
+# (CPPFLAGS, LDFLAGS, MAKEFLAGS, ...) reaches the build.
+build_env=(PATH=/usr/bin:/bin SOURCE_DATE_EPOCH="$source_date" TZ=UTC LC_ALL=C.UTF-8)
+in_build_env() { (umask 022 && exec env -i "${build_env[@]}" "$@"); }
+# The toolkit's assertion messages carry source file names: they are written
+# relative to the cache, so that the libraries do not depend on where the
+# cache lies.
+prefix_map="-ffile-prefix-map=$cache/wx-msw=wx-msw"
+# So is the install prefix that configure compiles in (wxINSTALL_PREFIX, for
+# wxGetInstallPrefix, which a Windows program does not need): it reaches
+# every program as a string.
+install_prefix_name=wx-msw
+
+key=$( { echo "$version"; printf '%s\n' "${wx_options[@]}" "${build_env[@]}"
+         echo "${prefix_map%%=*}"
+         echo "wxINSTALL_PREFIX=$install_prefix_name"
+         for tool in gcc-posix g++-posix ar; do in_build_env "$host-$tool" --version | head -1; done; } \
+       | sha256sum | cut -c1-12)
+prefix=$cache/wx-msw/$version-$key
+if [ -e "$prefix/.complete" ]; then
+  log "cached: $prefix"
+  echo "$prefix"
+  exit 0
+fi
+lock
+if [ -e "$prefix/.complete" ]; then echo "$prefix"; exit 0; fi
+
 # --- configure, build, install --------------------------------------------------
 build=$cache/wx-msw/build-$version-$key
 rm -rf "$build" "$prefix"
 mkdir -p "$build"
 log "configuring ($build)"
-(cd "$build" && CC=$cc CXX=$cxx CFLAGS=$prefix_map CXXFLAGS=$prefix_map "$srcroot/src/configure" --prefix="$prefix" "${wx_options[@]}" \
-   >configure.out 2>&1) || { tail -40 "$build/configure.out" >&2; exit 1; }
+(cd "$build" && in_build_env CC=$cc CXX=$cxx CFLAGS="$prefix_map" CXXFLAGS="$prefix_map" \
+   "$srcroot/src/configure" --prefix="$prefix" "${wx_options[@]}" >configure.out 2>&1) ||
+  { tail -40 "$build/configure.out" >&2; exit 1; }
 sed -i "s|^#define wxINSTALL_PREFIX .*|#define wxINSTALL_PREFIX \"$install_prefix_name\"|" \
   "$build"/lib/wx/include/*/wx/setup.h
 grep -q "^#define wxINSTALL_PREFIX \"$install_prefix_name\"" "$build"/lib/wx/include/*/wx/setup.h ||
   { log "setup.h has no wxINSTALL_PREFIX to replace"; exit 1; }
 log "building with $jobs jobs"
-(cd "$build" && nice make -j"$jobs" >make.out 2>&1) || { tail -40 "$build/make.out" >&2; exit 1; }
-(cd "$build" && make install >install.out 2>&1) || { tail -40 "$build/install.out" >&2; exit 1; }
+(cd "$build" && in_build_env nice make -j"$jobs" >make.out 2>&1) || { tail -40 "$build/make.out" >&2; exit 1; }
+(cd "$build" && in_build_env make install >install.out 2>&1) || { tail -40 "$build/install.out" >&2; exit 1; }
 cp "$build/configure.out" "$prefix/configure.out"
 touch "$prefix/.complete"
 rm -rf "$build"

@@ -26,6 +26,7 @@ for f in "$@"; do
   touch -d "@$epoch" "$stage/$name"
   names+=("$name")
 done
-# zip stores local times: in UTC, the time zone does not matter either.
-(cd "$stage" && TZ=UTC0 zip -X -D -q -9 archive.zip "${names[@]}")
+# zip stores local times: in UTC, the time zone does not matter either; and
+# it takes further options from ZIPOPT or ZIP (-l would change line ends).
+(cd "$stage" && env -u ZIPOPT -u ZIP TZ=UTC0 zip -X -D -q -9 archive.zip "${names[@]}")
 mv "$stage/archive.zip" "$out"

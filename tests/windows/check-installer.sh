@@ -9,6 +9,7 @@
 # Usage: check-installer.sh SETUP.exe Velmora.exe AUTHOR VERSION [SCREENSHOT-DIRECTORY]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../scripts/lib/say-failure.sh"
 [ -n "${VELMORA_XVFB:-}" ] || exec "$here/../session/with-xvfb.sh" "$here/check-installer.sh" "$@"
 setup=$(realpath "$1") exe=$2 author=$3 version=$4 shots=${5:-.}
 
@@ -39,7 +40,11 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora'
 snapshot() {
   (cd "$drive" && find . \( -path ./users/\*/Temp -o -path ./windows/temp \
                             -o -path ./windows/logs \) -prune -o -print | LC_ALL=C sort) >"$work/$1.files"
-  run reg export 'HKLM\Software' 'C:\snapshot.reg' /y /reg:64 >/dev/null
+  # reg writes its errors to standard output, and Wine its own (err:) only
+  # when asked: both are kept, and shown if the export fails.
+  WINEDEBUG=-all,err+all run reg export 'HKLM\Software' 'C:\snapshot.reg' /y /reg:64 \
+    >"$work/$1.export" 2>&1 ||
+    { echo "FAIL: reg export of HKLM\Software (snapshot $1) exited with $?:"; cat "$work/$1.export"; exit 1; }
   # UTF-16 to UTF-8.
   iconv -f UTF-16 -t UTF-8 "$drive/snapshot.reg" | tr -d '\r' |
     awk '/^\[/ { fonts = /\\CurrentVersion\\Fonts\]$/ } !(fonts && /^"[^"]*"="Z:\\\\/)' >"$work/$1.reg"

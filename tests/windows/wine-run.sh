@@ -10,6 +10,7 @@
 # outside the build tree, so it is made once per machine. Nothing asks
 # questions: no Gecko or Mono installers, no debug output.
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib/say-failure.sh"
 
 cache=${VELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}
 wine_version=$(wine --version 2>/dev/null | awk '{print $1; exit}')
