@@ -1,80 +1,58 @@
 // The page's behaviour: the form's three buttons, with the calculation in
 // WebAssembly (the calculator's own C++ code) behind resistanceText.
 
-// The module, preloaded by index.html; the benchmark's page without the
-// calculation has none.
+// The module, preloaded by index.html and compiled as it arrives; the
+// benchmark's page without the calculation has none.
 const calculation = document.getElementById('calculation');
-const compiled = calculation && WebAssembly.compileStreaming(fetch(calculation.href));
+let module, instance;
 
-// Every import of the module lies on a path of its C library that the
-// calculation never takes (writing to the standard error); each one traps.
-function trappingImports(module) {
-  const imports = {};
-  for (const { module: space, name } of WebAssembly.Module.imports(module)) {
-    imports[space] ??= {};
-    imports[space][name] = () => {
-      throw new WebAssembly.RuntimeError(`${space}.${name} is not available`);
-    };
-  }
-  return imports;
-}
-
-async function instantiate() {
-  const module = await compiled;
-  const { exports } = await WebAssembly.instantiate(module, trappingImports(module));
+// A fresh instance of the module, which imports nothing, with its memory
+// as code units.
+function instantiate() {
+  const { exports } = new WebAssembly.Instance(module);
   exports._initialize();
-  const bytes = exports.memory.buffer.byteLength;
-  return { exports, bytes, units: new Uint32Array(exports.memory.buffer) };
+  instance = { exports, units: new Uint32Array(exports.memory.buffer) };
 }
 
-// A WebAssembly memory never shrinks: after a press whose texts have grown
-// it, or that failed, the next press gets a fresh instance. Once an instance
-// has come, presses use it without waiting for its promise.
-let current;
-let ready;
-function renew() {
-  const coming = instantiate();
-  current = coming;
-  ready = undefined;
-  coming.then((instance) => {
-    if (current === coming) ready = instance;
-  }, () => {});
-}
-if (compiled) renew();
-
-// The instance's memory as code units; a view made before the memory grew
-// is detached, so it is renewed then.
-function units(instance) {
-  const { buffer } = instance.exports.memory;
-  if (instance.units.buffer !== buffer) instance.units = new Uint32Array(buffer);
-  return instance.units;
-}
+// Settles once the calculation can run; from then on resistanceText
+// answers at once.
+export const ready = calculation
+  ? WebAssembly.compileStreaming(fetch(calculation.href)).then((compiled) => {
+    module = compiled;
+    instantiate();
+  })
+  : Promise.resolve();
 
 // Copies the text's code units into the memory from index at on; returns
 // the index after them.
-function put(memory, at, text) {
-  for (let i = 0; i < text.length; i++) memory[at + i] = text.charCodeAt(i);
+function put(units, at, text) {
+  for (let i = 0; i < text.length; i++) units[at + i] = text.charCodeAt(i);
   return at + text.length;
 }
 
-// The result text for the three texts, as the desktop program shows it.
-export async function resistanceText(length, width, thickness) {
-  const instance = ready ?? (await current);
+// The result text for the three texts, as the desktop program shows it,
+// once the calculation is ready. A WebAssembly memory never shrinks: after
+// a call whose texts have grown it (which leaves the views of it empty), or
+// that failed, the next call gets a fresh instance.
+export function resistanceText(length, width, thickness) {
+  if (!instance) throw new Error('The calculation is not ready yet');
   const { exports } = instance;
-  let done = false;
+  let units = instance.units, done = false;
   try {
     const l = String(length), w = String(width), t = String(thickness);
-    const at = (exports.input(l.length + w.length + t.length) >>> 0) / 4;  // may grow the memory
-    let memory = units(instance);
-    put(memory, put(memory, put(memory, at, l), w), t);
-    const start = (exports.resistanceText(l.length, w.length, t.length) >>> 0) / 4;
-    memory = units(instance);
-    let end = start;
-    while (memory[end] !== 0) end++;
+    const at = exports.input(l.length + w.length + t.length) >>> 2;
+    if (units.length === 0) units = new Uint32Array(exports.memory.buffer);
+    put(units, put(units, put(units, at, l), w), t);
+    let next = exports.resistanceText(l.length, w.length, t.length) >>> 2;
+    if (units.length === 0) units = new Uint32Array(exports.memory.buffer);
+    // The result is a few characters: one by one is quicker than any call
+    // that takes them all.
+    let text = '';
+    for (let unit; (unit = units[next]) !== 0; next++) text += String.fromCharCode(unit);
     done = true;
-    return String.fromCharCode.apply(null, memory.subarray(start, end));
+    return text;
   } finally {
-    if (!done || exports.memory.buffer.byteLength > instance.bytes) renew();
+    if (!done || units !== instance.units) instantiate();
   }
 }
 
@@ -86,7 +64,8 @@ const announcement = element('announcement');
 element('resistance').addEventListener('click', async () => {
   // Emptied first, so that the same text is read out again on each press.
   announcement.textContent = '';
-  const text = await resistanceText(length.value, width.value, thickness.value);
+  if (!instance) await ready;
+  const text = resistanceText(length.value, width.value, thickness.value);
   result.value = text;
   const words = text === 'Error' ? text : `${text} ${element('result-words').textContent}`;
   setTimeout(() => {
@@ -102,7 +81,7 @@ const about = element('about-dialog');
 element('about').addEventListener('click', () => about.showModal());
 element('about-close').addEventListener('click', () => about.close());
 
-Promise.resolve(current).then(() => {
+ready.then(() => {
   document.documentElement.setAttribute('data-ready', '');
   navigator.serviceWorker?.register('sw.js');
 });

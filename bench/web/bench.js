@@ -96,11 +96,12 @@ try {
 
   // One calculation: the module's function over the native benchmark's mix.
   const perCall = await tab.evaluate(async (mix) => {
-    const { resistanceText } = await import(document.querySelector('script[type=module]').src);
+    const { ready, resistanceText } = await import(document.querySelector('script[type=module]').src);
+    await ready;
     const calls = 200000, rounds = [];
     for (let round = 0; round < 7; ++round) {
       const start = performance.now();
-      for (let i = 0; i < calls; ++i) await resistanceText(...mix[i % mix.length]);
+      for (let i = 0; i < calls; ++i) resistanceText(...mix[i % mix.length]);
       rounds.push((performance.now() - start) * 1e6 / calls);
     }
     return rounds.sort((a, b) => a - b)[3];
@@ -109,18 +110,16 @@ try {
                                                        '--benchmark_repetitions=5', '--benchmark_format=json',
                                                        '--benchmark_report_aggregates_only=true'], { encoding: 'utf8' }))
     .benchmarks.find((b) => b.aggregate_name === 'median').real_time;
-  // Of which the WebAssembly itself: the same module instantiated here,
-  // called the way velmora.js calls it, with no promise in between.
+  // Of which the WebAssembly itself: the same module instantiated here and
+  // given the texts the way velmora.js gives them, the result left unread.
   const wasmPerCall = await tab.evaluate(async (mix) => {
     const module = await WebAssembly.compileStreaming(fetch(document.getElementById('calculation').href));
-    const imports = {};
-    for (const { module: space, name } of WebAssembly.Module.imports(module)) (imports[space] ??= {})[name] = () => {};
-    const { exports } = await WebAssembly.instantiate(module, imports);
+    const { exports } = new WebAssembly.Instance(module);
     exports._initialize();
+    const units = new Uint32Array(exports.memory.buffer);
     const call = ([l, w, t]) => {
-      const input = new Uint32Array(exports.memory.buffer, exports.input(l.length + w.length + t.length) >>> 0);
-      let at = 0;
-      for (const text of [l, w, t]) for (let i = 0; i < text.length; ++i) input[at++] = text.charCodeAt(i);
+      let at = exports.input(l.length + w.length + t.length) >>> 2;
+      for (const text of [l, w, t]) for (let i = 0; i < text.length; ++i) units[at++] = text.charCodeAt(i);
       return exports.resistanceText(l.length, w.length, t.length);
     };
     const calls = 200000, rounds = [];
@@ -137,14 +136,15 @@ try {
 
   // A press's calculation against the length of a pasted text.
   const lengths = await tab.evaluate(async () => {
-    const { resistanceText } = await import(document.querySelector('script[type=module]').src);
+    const { ready, resistanceText } = await import(document.querySelector('script[type=module]').src);
+    await ready;
     const out = [];
     for (const size of [1e4, 1e5, 1e6, 1e7]) {
       const text = `0.${'0'.repeat(size - 3)}5`;
       const samples = [];
       for (let i = 0; i < 5; ++i) {
         const start = performance.now();
-        await resistanceText(text, '1', '1');
+        resistanceText(text, '1', '1');
         samples.push(performance.now() - start);
       }
       out.push([size, samples.sort((a, b) => a - b)[2]]);
