@@ -5,6 +5,7 @@
 //
 // VELMORA_DECIMAL_SEED and VELMORA_DECIMAL_COUNT choose another stream.
 #include "DecimalText.h"
+#include "DifferentialTools.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +22,9 @@
 
 namespace {
 
-std::uint64_t Bits(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-double FromBits(std::uint64_t bits) {
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-std::uint64_t EnvOr(const char* name, std::uint64_t fallback) {
-  const char* text = std::getenv(name);
-  return text && *text ? std::strtoull(text, nullptr, 0) : fallback;
-}
+using velmora::testing::Bits;
+using velmora::testing::EnvOr;
+using velmora::testing::FromBits;
 
 // The exact decimal value of a double, with `decimals` digits after the
 // point (1075 show every double whole).
