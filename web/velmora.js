@@ -1,9 +1,10 @@
 // The page's behaviour: the form's three buttons, with the calculation in
 // WebAssembly (the calculator's own C++ code) behind resistanceText.
 
-// The module, preloaded by index.html and compiled as it arrives; the
-// benchmark's page without the calculation has none.
-const calculation = document.getElementById('calculation');
+// The calculation's WebAssembly, in base64, put here as the site is made
+// (web/MakeSite.cmake); empty in the benchmark's page without the
+// calculation. It is compiled at the end of this module.
+const calculation = '{{calculation}}';
 let module, instance;
 
 // A fresh instance of the module, which imports nothing, with its memory
@@ -14,15 +15,6 @@ function instantiate() {
   instance = { exports, units: new Uint32Array(exports.memory.buffer) };
 }
 
-// Settles once the calculation can run; from then on resistanceText
-// answers at once.
-export const ready = calculation
-  ? WebAssembly.compileStreaming(fetch(calculation.href)).then((compiled) => {
-    module = compiled;
-    instantiate();
-  })
-  : Promise.resolve();
-
 // Copies the text's code units into the memory from index at on; returns
 // the index after them.
 function put(units, at, text) {
@@ -30,12 +22,11 @@ function put(units, at, text) {
   return at + text.length;
 }
 
-// The result text for the three texts, as the desktop program shows it,
-// once the calculation is ready. A WebAssembly memory never shrinks: after
-// a call whose texts have grown it (which leaves the views of it empty), or
-// that failed, the next call gets a fresh instance.
+// The result text for the three texts, as the desktop program shows it. A
+// WebAssembly memory never shrinks: after a call whose texts have grown it
+// (which leaves the views of it empty), or that failed, the next call gets
+// a fresh instance.
 export function resistanceText(length, width, thickness) {
-  if (!instance) throw new Error('The calculation is not ready yet');
   const { exports } = instance;
   let units = instance.units, done = false;
   try {
@@ -61,10 +52,9 @@ const fields = ['length', 'width', 'thickness', 'result'].map(element);
 const [length, width, thickness, result] = fields;
 const announcement = element('announcement');
 
-element('resistance').addEventListener('click', async () => {
+element('resistance').addEventListener('click', () => {
   // Emptied first, so that the same text is read out again on each press.
   announcement.textContent = '';
-  if (!instance) await ready;
   const text = resistanceText(length.value, width.value, thickness.value);
   result.value = text;
   const words = text === 'Error' ? text : `${text} ${element('result-words').textContent}`;
@@ -81,7 +71,13 @@ const about = element('about-dialog');
 element('about').addEventListener('click', () => about.showModal());
 element('about-close').addEventListener('click', () => about.close());
 
-ready.then(() => {
-  document.documentElement.setAttribute('data-ready', '');
-  navigator.serviceWorker?.register('sw.js');
-});
+if (calculation) {
+  // Decoded natively where the browser can (since 2025), else a character
+  // at a time.
+  const bytes = Uint8Array.fromBase64?.(calculation) ??
+                Uint8Array.from(atob(calculation), (c) => c.charCodeAt(0));
+  module = new WebAssembly.Module(bytes);
+  instantiate();
+}
+document.documentElement.setAttribute('data-ready', '');
+navigator.serviceWorker?.register('sw.js');

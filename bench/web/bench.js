@@ -2,7 +2,7 @@
 // the time from navigation to a page ready to compute against the same page
 // without the calculation, one calculation in the page against the native
 // portable path, and a press's time against the length of its texts.
-// Usage: node bench/web/bench.js SITE NOCALC VELMORA_BENCH [RUNS]
+// Usage: node bench/web/bench.js SITE NOCALC VELMORA_WASM VELMORA_BENCH [RUNS]
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -12,7 +12,7 @@ import { openBrowser } from '../../tests/web/lib/browsers.js';
 import { waitUntilReady } from '../../tests/web/lib/form.js';
 import { SiteServer } from '../../tests/web/lib/server.js';
 
-const [site, noCalc, nativeBench, runsText = '21'] = process.argv.slice(2);
+const [site, noCalc, wasm, nativeBench, runsText = '21'] = process.argv.slice(2);
 const runs = Number(runsText);
 const logs = mkdtempSync(join(tmpdir(), 'velmora-web-bench-'));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -96,8 +96,7 @@ try {
 
   // One calculation: the module's function over the native benchmark's mix.
   const perCall = await tab.evaluate(async (mix) => {
-    const { ready, resistanceText } = await import(document.querySelector('script[type=module]').src);
-    await ready;
+    const { resistanceText } = await import(document.querySelector('script[type=module]').src);
     const calls = 200000, rounds = [];
     for (let round = 0; round < 7; ++round) {
       const start = performance.now();
@@ -110,11 +109,14 @@ try {
                                                        '--benchmark_repetitions=5', '--benchmark_format=json',
                                                        '--benchmark_report_aggregates_only=true'], { encoding: 'utf8' }))
     .benchmarks.find((b) => b.aggregate_name === 'median').real_time;
-  // Of which the WebAssembly itself: the same module instantiated here and
-  // given the texts the way velmora.js gives them, the result left unread.
-  const wasmPerCall = await tab.evaluate(async (mix) => {
-    const module = await WebAssembly.compileStreaming(fetch(document.getElementById('calculation').href));
-    const { exports } = new WebAssembly.Instance(module);
+  // Of which the WebAssembly itself: the build's module (the one the page
+  // carries) instantiated here and given the texts the way velmora.js gives
+  // them, the result left unread.
+  const wasmPerCall = await tab.evaluate((mix, base64) => {
+    const text = atob(base64);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+    const { exports } = new WebAssembly.Instance(new WebAssembly.Module(bytes));
     exports._initialize();
     const units = new Uint32Array(exports.memory.buffer);
     const call = ([l, w, t]) => {
@@ -129,15 +131,14 @@ try {
       rounds.push((performance.now() - start) * 1e6 / calls);
     }
     return rounds.sort((a, b) => a - b)[3];
-  }, mix);
+  }, mix, readFileSync(wasm).toString('base64'));
   console.log(`One calculation (the native benchmark's mix of ${mix.length}): ${perCall.toFixed(0)} ns in the page` +
               ` vs ${native.toFixed(0)} ns native portable (BM_Resistance/software) (${(perCall / native).toFixed(2)}x);` +
               ` the WebAssembly alone ${wasmPerCall.toFixed(0)} ns (${(wasmPerCall / native).toFixed(2)}x)`);
 
   // A press's calculation against the length of a pasted text.
   const lengths = await tab.evaluate(async () => {
-    const { ready, resistanceText } = await import(document.querySelector('script[type=module]').src);
-    await ready;
+    const { resistanceText } = await import(document.querySelector('script[type=module]').src);
     const out = [];
     for (const size of [1e4, 1e5, 1e6, 1e7]) {
       const text = `0.${'0'.repeat(size - 3)}5`;
