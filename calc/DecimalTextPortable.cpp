@@ -1,8 +1,9 @@
 // The conversions of DecimalText.h in integer arithmetic of their own, for
-// WebAssembly, whose C library would convert through a software 128-bit
-// long double and whose C++ library has no floating-point std::from_chars.
-// No floating-point operation is used: every result is exact, whatever
-// precision a machine evaluates doubles in.
+// WebAssembly, whose C++ library has no floating-point std::from_chars and
+// whose C library's exact strtod and printf are general big-decimal code,
+// slow for the short texts of a calculation. No floating-point operation is
+// used: every result is exact, whatever precision a machine evaluates
+// doubles in.
 //
 // Reading: a text of up to 19 significant digits and a power of ten up to
 // 10^27 either way is one exact product or a quotient with its remainder;
@@ -36,33 +37,11 @@ double RoundedOnce(std::uint64_t bits, std::int32_t exponent) {
 
 // 5^0 to 5^27, the powers of five below 2^63.
 constexpr std::uint64_t kPowersOfFive[] = {
-    1ull,
-    5ull,
-    25ull,
-    125ull,
-    625ull,
-    3125ull,
-    15625ull,
-    78125ull,
-    390625ull,
-    1953125ull,
-    9765625ull,
-    48828125ull,
-    244140625ull,
-    1220703125ull,
-    6103515625ull,
-    30517578125ull,
-    152587890625ull,
-    762939453125ull,
-    3814697265625ull,
-    19073486328125ull,
-    95367431640625ull,
-    476837158203125ull,
-    2384185791015625ull,
-    11920928955078125ull,
-    59604644775390625ull,
-    298023223876953125ull,
-    1490116119384765625ull,
+    1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull, 390625ull, 1953125ull,
+    9765625ull, 48828125ull, 244140625ull, 1220703125ull, 6103515625ull, 30517578125ull,
+    152587890625ull, 762939453125ull, 3814697265625ull, 19073486328125ull,
+    95367431640625ull, 476837158203125ull, 2384185791015625ull, 11920928955078125ull,
+    59604644775390625ull, 298023223876953125ull, 1490116119384765625ull,
     7450580596923828125ull,
 };
 constexpr int kLargestPowerOfFive = 27;
@@ -205,7 +184,8 @@ double DecimalToDouble(const std::string& digits) {
   // Most texts: w * 10^exponent with w below 10^19, kept free of the zeros
   // at its end (counted in `zeros`), which only the exponent needs.
   std::uint64_t w = 0;
-  int length = 0, zeros = 0;  // of w's digits, and of those zeros
+  int length = 0;  // the digits in w
+  int zeros = 0;   // the zeros after them, not yet in w
   std::int64_t exponent = 0;
   bool stop = false, fits = true;
   for (const char c : digits) {

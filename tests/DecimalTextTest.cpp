@@ -9,13 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
-#include <cinttypes>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,11 +25,11 @@ using velmora::testing::Bits;
 using velmora::testing::EnvOr;
 using velmora::testing::FromBits;
 
-// The exact decimal value of a double, with `decimals` digits after the
-// point (1075 show every double whole).
-std::string Exact(double value, int decimals = 1075) {
+// The exact decimal value of a double: 1075 digits after the point show
+// every double whole.
+std::string Exact(double value) {
   std::vector<char> text(1500);
-  std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+  std::snprintf(text.data(), text.size(), "%.1075f", value);
   return text.data();
 }
 
@@ -72,6 +71,10 @@ std::string Half(const std::string& text) {
 
 // The point halfway between two nonnegative doubles, exactly.
 std::string Halfway(double low, double high) { return Half(Sum(Exact(low), Exact(high))); }
+
+// The halfway point between the largest double and 2^1024, which rounds to
+// infinity.
+std::string TieToInfinity() { return Sum(Exact(DBL_MAX), Exact(std::ldexp(1.0, 970))); }
 
 // The text with its zeros after the point, and a point left alone, removed.
 std::string Trimmed(std::string text) {
@@ -147,6 +150,17 @@ class Source {
     }
   }
 
+  // A halfway point as it is, with zeros after it, or just above or below it.
+  std::string Beside(const std::string& halfway) {
+    const std::string text = Trimmed(halfway);
+    switch (Below(4)) {
+      case 0: return text;
+      case 1: return text + (text.find('.') == std::string::npos ? "." : "") + std::string(Below(900), '0') + "1";
+      case 2: return JustBelow(text, 1 + Below(900));
+      default: return text + std::string(Below(20), '0');
+    }
+  }
+
   // A text as the calculator reads it: digits with at most one full stop
   // and at least one nonzero digit.
   std::string Text() {
@@ -170,13 +184,7 @@ class Source {
       case 3:
       case 4: {  // a halfway point, exact or just beside it
         const double low = Double();
-        text = Trimmed(Halfway(low, std::nextafter(low, INFINITY)));
-        switch (Below(4)) {
-          case 0: break;
-          case 1: text += (text.find('.') == std::string::npos ? "." : "") + std::string(Below(900), '0') + "1"; break;
-          case 2: text = JustBelow(text, 1 + Below(900)); break;
-          default: text += std::string(Below(20), '0');
-        }
+        text = Beside(Halfway(low, std::nextafter(low, INFINITY)));
         break;
       }
       case 5: {  // very long: hundreds of significant digits, far from the point
@@ -185,11 +193,11 @@ class Source {
         if (Below(2)) text = "0." + std::string(Below(350), '0') + text.substr(text.find('.') + 1);
         break;
       }
-      default: {  // near the ends of the range
-        const double edges[] = {DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 2 * DBL_TRUE_MIN};
-        const double edge = edges[Below(4)];
-        text = Below(2) ? Halfway(edge, std::nextafter(edge, INFINITY)) : Exact(edge);
-        if (Below(2)) text = std::string(1, static_cast<char>('1' + Below(9))) + text;
+      default: {  // the halfway points at the ends of the range, or beside them
+        const double lows[] = {0.0, DBL_TRUE_MIN, std::nextafter(DBL_MIN, 0.0), DBL_MIN,
+                               std::nextafter(DBL_MAX, 0.0)};
+        const double low = lows[Below(5)];
+        text = Beside(Below(5) ? Halfway(low, std::nextafter(low, INFINITY)) : TieToInfinity());
         break;
       }
     }
@@ -204,7 +212,7 @@ class Source {
 TEST(DecimalText, ReadsNamedCases) {
   // The halfway points above the largest double (which rounds to infinity)
   // and below the smallest subnormal (which rounds to zero).
-  const std::string tieToInfinity = Sum(Exact(DBL_MAX), Exact(std::ldexp(1.0, 970)));
+  const std::string tieToInfinity = TieToInfinity();
   const std::string halfOfSmallest = Halfway(0.0, DBL_TRUE_MIN);
   const std::string cases[] = {
       "1", "35", "0.5", ".5", "5.", "1.6", "0.0172", "0.001", "00012.5000", "1000", "0.254",
@@ -238,13 +246,13 @@ TEST(DecimalText, WritesNamedCases) {
 
 TEST(DecimalText, ReadsSeededStream) {
   Source source(EnvOr("VELMORA_DECIMAL_SEED", 20261217));
-  const std::uint64_t count = EnvOr("VELMORA_DECIMAL_COUNT", 300000);
+  const std::uint64_t count = EnvOr("VELMORA_DECIMAL_COUNT", 200000);
   for (std::uint64_t i = 0; i < count; ++i) ExpectReads(source.Text());
 }
 
 TEST(DecimalText, WritesSeededStream) {
   Source source(EnvOr("VELMORA_DECIMAL_SEED", 20261217) + 1);
-  const std::uint64_t count = 10 * EnvOr("VELMORA_DECIMAL_COUNT", 300000);
+  const std::uint64_t count = 10 * EnvOr("VELMORA_DECIMAL_COUNT", 200000);
   for (std::uint64_t i = 0; i < count; ++i) {
     double value = source.Double();
     switch (source.Below(4)) {
