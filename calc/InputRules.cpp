@@ -11,6 +11,13 @@ namespace {
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
+bool HasNonZeroDigit(std::wstring_view text) {
+  for (wchar_t c : text) {
+    if (c >= L'1' && c <= L'9') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool AcceptsLength(std::wstring_view text) {
@@ -25,16 +32,13 @@ bool AcceptsLength(std::wstring_view text) {
 }
 
 bool AcceptsCrossSection(std::wstring_view text) {
-  return AcceptsLength(text) &&
-         text.find_first_of(L"123456789") != std::wstring_view::npos;
+  return AcceptsLength(text) && HasNonZeroDigit(text);
 }
 
 double ToDouble(std::wstring_view acceptedText) {
+  if (!HasNonZeroDigit(acceptedText)) return 0.0;  // "", "." and any text of zeros
   // The accepted characters are all ASCII, so the narrow copy is exact.
-  const std::string narrow(acceptedText.begin(), acceptedText.end());
-  if (narrow.find_first_of("123456789") == std::string::npos)
-    return 0.0;  // "", "." and any text of zeros
-  return DecimalToDouble(narrow);
+  return DecimalToDouble(std::string(acceptedText.begin(), acceptedText.end()));
 }
 
 }  // namespace velmora

@@ -7,11 +7,17 @@
 // format's own overflow and underflow never happen and need no code here.
 #include "SoftExtended.h"
 
+#include "WideInteger.h"
+
 #include <cstring>
 
 namespace velmora::soft {
 
 namespace {
+
+using wide::DivideWide;
+using wide::MultiplyWide;
+using wide::Wide;
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
@@ -47,46 +53,6 @@ Extended RoundedFinite(bool negative, std::int32_t exponent, std::uint64_t kept,
     ++exponent;
   }
   return {Extended::Kind::kFinite, negative, kept, exponent};
-}
-
-struct Wide {
-  std::uint64_t high, low;
-};
-
-// The full 128-bit product, from four 32 x 32 -> 64-bit products.
-Wide MultiplyWide(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t aLow = a & 0xFFFFFFFF, aHigh = a >> 32;
-  const std::uint64_t bLow = b & 0xFFFFFFFF, bHigh = b >> 32;
-  const std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh;
-  const std::uint64_t highLow = aHigh * bLow, highHigh = aHigh * bHigh;
-  // The middle column's sum stays below 3 * 2^32, so it cannot overflow.
-  const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFF) + (highLow & 0xFFFFFFFF);
-  return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-          (middle << 32) | (lowLow & 0xFFFFFFFF)};
-}
-
-// The 64-bit quotient and the remainder of a 128-bit dividend whose high
-// half is below the divisor, by a divisor whose top bit is set: long division
-// in base 2^32, two quotient digits. Each digit is estimated from the
-// divisor's high digit and corrected at most twice.
-std::uint64_t DivideWide(const Wide& dividend, std::uint64_t divisor, std::uint64_t& remainder) {
-  const std::uint64_t divisorHigh = divisor >> 32, divisorLow = divisor & 0xFFFFFFFF;
-  auto digit = [&](std::uint64_t upper, std::uint64_t next) {
-    // (upper * 2^32 + next) / divisor, where upper < divisor.
-    std::uint64_t q = upper / divisorHigh, r = upper % divisorHigh;
-    while (q > 0xFFFFFFFF || q * divisorLow > ((r << 32) | next)) {
-      --q;
-      r += divisorHigh;
-      if (r > 0xFFFFFFFF) break;
-    }
-    // Exact modulo 2^64: the true difference is below the divisor.
-    upper = ((upper << 32) | next) - q * divisor;
-    return Wide{q, upper};
-  };
-  const Wide first = digit(dividend.high, dividend.low >> 32);
-  const Wide second = digit(first.low, dividend.low & 0xFFFFFFFF);
-  remainder = second.low;
-  return (first.high << 32) | second.high;
 }
 
 }  // namespace

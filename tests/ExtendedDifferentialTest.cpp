@@ -4,6 +4,7 @@
 //
 // VELMORA_DIFF_SEED and VELMORA_DIFF_COUNT choose another stream, for example
 //   VELMORA_DIFF_SEED=$RANDOM VELMORA_DIFF_COUNT=100000000 ./velmora_extended_tests
+#include "DifferentialTools.h"
 #include "EvaluationPaths.h"
 #include "SoftExtended.h"
 #include "TraceResistance.h"
@@ -24,27 +25,13 @@
 namespace {
 
 using velmora::soft::Extended;
-
-std::uint64_t Bits(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
+using velmora::testing::Bits;
+using velmora::testing::EnvOr;
+using velmora::testing::FromBits;
 
 const double kInf = std::numeric_limits<double>::infinity();
 
 #if VELMORA_HAS_HARDWARE_EXTENDED
-
-double FromBits(std::uint64_t bits) {
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-std::uint64_t EnvOr(const char* name, std::uint64_t fallback) {
-  const char* text = std::getenv(name);
-  return text && *text ? std::strtoull(text, nullptr, 0) : fallback;
-}
 
 std::string Describe(double value) {
   char text[64];

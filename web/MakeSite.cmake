@@ -8,7 +8,8 @@
 # cache can hand out a file of another version under the same name. sw.js
 # lists every file with its SHA-256 and names its cache after them all.
 # PAGE is index.html.in as CMake configured it; ICONS are the 32, 192 and
-# 512 pixel icons. Without WASM the page has no calculation.
+# 512 pixel icons. Without WASM the page has no calculation: the module has
+# no WebAssembly to compile.
 file(REMOVE_RECURSE ${OUTPUT})
 file(MAKE_DIRECTORY ${OUTPUT})
 set(listing)
@@ -46,14 +47,18 @@ function(place_text text stem extension variable)
   set(${variable} ${name} PARENT_SCOPE)
 endfunction()
 
-# The link that preloads the calculation, by which the module finds it.
+# The module carries the calculation's WebAssembly as base64, which it
+# compiles synchronously as it starts: after the module's own loading the
+# page waits for nothing more, where a file of its own would take a fetch
+# and a compilation in the background, each a turn of the page's busy
+# event loop. Without the calculation the text is empty.
 set(calculation "")
 if(WASM)
-  place(${WASM} velmora wasm wasm)
-  set(calculation
-      "<link id=\"calculation\" rel=\"preload\" href=\"${wasm}\" as=\"fetch\" type=\"application/wasm\" crossorigin>")
+  execute_process(COMMAND base64 -w 0 ${WASM} OUTPUT_VARIABLE calculation COMMAND_ERROR_IS_FATAL ANY)
 endif()
-place(${SOURCE_DIR}/velmora.js velmora js module)
+file(READ ${SOURCE_DIR}/velmora.js text)
+fill(text "${text}" calculation)
+place_text("${text}" velmora js module)
 place(${SOURCE_DIR}/style.css style css style)
 foreach(size 32 192 512)
   list(POP_FRONT ICONS icon)
@@ -65,7 +70,7 @@ fill(text "${text}" icon-192 icon-512)
 place_text("${text}" manifest webmanifest manifest)
 
 file(READ ${PAGE} text)
-fill(text "${text}" calculation module style manifest icon-32)
+fill(text "${text}" module style manifest icon-32)
 file(WRITE ${OUTPUT}/index.html "${text}")
 file(SHA256 ${OUTPUT}/index.html digest)
 

@@ -63,7 +63,6 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".html": "text/html; charset=utf-8",
         ".css": "text/css; charset=utf-8",
         ".js": "text/javascript; charset=utf-8",
-        ".wasm": "application/wasm",
         ".webmanifest": "application/manifest+json",
         ".png": "image/png",
     }

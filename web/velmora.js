@@ -1,80 +1,49 @@
 // The page's behaviour: the form's three buttons, with the calculation in
 // WebAssembly (the calculator's own C++ code) behind resistanceText.
 
-// The module, preloaded by index.html; the benchmark's page without the
-// calculation has none.
-const calculation = document.getElementById('calculation');
-const compiled = calculation && WebAssembly.compileStreaming(fetch(calculation.href));
+// The calculation's WebAssembly, in base64, put here as the site is made
+// (web/MakeSite.cmake); empty in the benchmark's page without the
+// calculation. It is compiled at the end of this module.
+const calculation = '{{calculation}}';
+let module, instance;
 
-// Every import of the module lies on a path of its C library that the
-// calculation never takes (writing to the standard error); each one traps.
-function trappingImports(module) {
-  const imports = {};
-  for (const { module: space, name } of WebAssembly.Module.imports(module)) {
-    imports[space] ??= {};
-    imports[space][name] = () => {
-      throw new WebAssembly.RuntimeError(`${space}.${name} is not available`);
-    };
-  }
-  return imports;
-}
-
-async function instantiate() {
-  const module = await compiled;
-  const { exports } = await WebAssembly.instantiate(module, trappingImports(module));
+// A fresh instance of the module, which imports nothing, with its memory
+// as code units.
+function instantiate() {
+  const { exports } = new WebAssembly.Instance(module);
   exports._initialize();
-  const bytes = exports.memory.buffer.byteLength;
-  return { exports, bytes, units: new Uint32Array(exports.memory.buffer) };
-}
-
-// A WebAssembly memory never shrinks: after a press whose texts have grown
-// it, or that failed, the next press gets a fresh instance. Once an instance
-// has come, presses use it without waiting for its promise.
-let current;
-let ready;
-function renew() {
-  const coming = instantiate();
-  current = coming;
-  ready = undefined;
-  coming.then((instance) => {
-    if (current === coming) ready = instance;
-  }, () => {});
-}
-if (compiled) renew();
-
-// The instance's memory as code units; a view made before the memory grew
-// is detached, so it is renewed then.
-function units(instance) {
-  const { buffer } = instance.exports.memory;
-  if (instance.units.buffer !== buffer) instance.units = new Uint32Array(buffer);
-  return instance.units;
+  instance = { exports, units: new Uint32Array(exports.memory.buffer) };
 }
 
 // Copies the text's code units into the memory from index at on; returns
 // the index after them.
-function put(memory, at, text) {
-  for (let i = 0; i < text.length; i++) memory[at + i] = text.charCodeAt(i);
+function put(units, at, text) {
+  for (let i = 0; i < text.length; i++) units[at + i] = text.charCodeAt(i);
   return at + text.length;
 }
 
-// The result text for the three texts, as the desktop program shows it.
-export async function resistanceText(length, width, thickness) {
-  const instance = ready ?? (await current);
+// The result text for the three texts, as the desktop program shows it. A
+// WebAssembly memory never shrinks: after a call whose texts have grown it
+// (which leaves the views of it empty), or that failed, the next call gets
+// a fresh instance.
+export function resistanceText(length, width, thickness) {
   const { exports } = instance;
-  let done = false;
+  let units = instance.units, done = false;
   try {
     const l = String(length), w = String(width), t = String(thickness);
-    const at = (exports.input(l.length + w.length + t.length) >>> 0) / 4;  // may grow the memory
-    let memory = units(instance);
-    put(memory, put(memory, put(memory, at, l), w), t);
-    const start = (exports.resistanceText(l.length, w.length, t.length) >>> 0) / 4;
-    memory = units(instance);
-    let end = start;
-    while (memory[end] !== 0) end++;
+    const at = exports.input(l.length + w.length + t.length) >>> 2;
+    if (units.length === 0) units = new Uint32Array(exports.memory.buffer);
+    put(units, put(units, put(units, at, l), w), t);
+    let next = exports.resistanceText(l.length, w.length, t.length) >>> 2;
+    if (units.length === 0) units = new Uint32Array(exports.memory.buffer);
+    // The result is a few characters: one by one is quicker than any call
+    // that takes them all.
+    let text = '';
+    for (let unit; (unit = units[next]) !== 0; next++) text += String.fromCharCode(unit);
     done = true;
-    return String.fromCharCode.apply(null, memory.subarray(start, end));
+    return text;
   } finally {
-    if (!done || exports.memory.buffer.byteLength > instance.bytes) renew();
+    if (!done || units !== instance.units) instantiate();
   }
 }
 
@@ -90,9 +59,9 @@ const announcement = element('announcement');
 // either). So every other press ends the words with a no-break space, which
 // no screen reader speaks.
 let marked = false;
-element('resistance').addEventListener('click', async () => {
+element('resistance').addEventListener('click', () => {
   announcement.textContent = '';
-  const text = await resistanceText(length.value, width.value, thickness.value);
+  const text = resistanceText(length.value, width.value, thickness.value);
   result.value = text;
   const words = text === 'Error' ? text : `${text} ${element('result-words').textContent}`;
   marked = !marked;
@@ -109,7 +78,13 @@ const about = element('about-dialog');
 element('about').addEventListener('click', () => about.showModal());
 element('about-close').addEventListener('click', () => about.close());
 
-Promise.resolve(current).then(() => {
-  document.documentElement.setAttribute('data-ready', '');
-  navigator.serviceWorker?.register('sw.js');
-});
+if (calculation) {
+  // Decoded natively where the browser can (since 2025), else a character
+  // at a time.
+  const bytes = Uint8Array.fromBase64?.(calculation) ??
+                Uint8Array.from(atob(calculation), (c) => c.charCodeAt(0));
+  module = new WebAssembly.Module(bytes);
+  instantiate();
+}
+document.documentElement.setAttribute('data-ready', '');
+navigator.serviceWorker?.register('sw.js');

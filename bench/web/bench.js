@@ -2,7 +2,7 @@
 // the time from navigation to a page ready to compute against the same page
 // without the calculation, one calculation in the page against the native
 // portable path, and a press's time against the length of its texts.
-// Usage: node bench/web/bench.js SITE NOCALC VELMORA_BENCH [RUNS]
+// Usage: node bench/web/bench.js SITE NOCALC VELMORA_WASM VELMORA_BENCH [RUNS]
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -12,10 +12,16 @@ import { openBrowser } from '../../tests/web/lib/browsers.js';
 import { waitUntilReady } from '../../tests/web/lib/form.js';
 import { SiteServer } from '../../tests/web/lib/server.js';
 
-const [site, noCalc, nativeBench, runsText = '21'] = process.argv.slice(2);
+const [site, noCalc, wasm, nativeBench, runsText = '21'] = process.argv.slice(2);
 const runs = Number(runsText);
 const logs = mkdtempSync(join(tmpdir(), 'velmora-web-bench-'));
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const sorted = (values) => [...values].sort((a, b) => a - b);
+const median = (values) => sorted(values)[Math.floor(values.length / 2)];
+// The middle half of the values, as "first quartile-third quartile".
+const quartiles = (values, digits) => {
+  const s = sorted(values);
+  return `${s[Math.floor((s.length - 1) / 4)].toFixed(digits)}-${s[Math.ceil((s.length - 1) * 3 / 4)].toFixed(digits)}`;
+};
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 
 // The native benchmark's own mix of inputs, read from its source.
@@ -91,49 +97,56 @@ try {
   await warm.close();
   for (const [kind, [withCalc, without]] of Object.entries(times)) {
     const [a, b] = [median(withCalc), median(without)];
-    console.log(`Ready, ${kind} (${runs} runs each, medians): ${a.toFixed(1)} ms vs ${b.toFixed(1)} ms without the calculation (${(a / b).toFixed(2)}x)`);
+    console.log(`Ready, ${kind} (${runs} runs each, medians, quartiles): ${a.toFixed(1)} ms (${quartiles(withCalc, 0)})` +
+                ` vs ${b.toFixed(1)} ms (${quartiles(without, 0)}) without the calculation (${(a / b).toFixed(2)}x)`);
   }
 
   // One calculation: the module's function over the native benchmark's mix.
   const perCall = await tab.evaluate(async (mix) => {
     const { resistanceText } = await import(document.querySelector('script[type=module]').src);
-    const calls = 200000, rounds = [];
-    for (let round = 0; round < 7; ++round) {
+    const calls = 100000, rounds = [];
+    for (let round = 0; round < 15; ++round) {
       const start = performance.now();
-      for (let i = 0; i < calls; ++i) await resistanceText(...mix[i % mix.length]);
+      for (let i = 0; i < calls; ++i) resistanceText(...mix[i % mix.length]);
       rounds.push((performance.now() - start) * 1e6 / calls);
     }
-    return rounds.sort((a, b) => a - b)[3];
+    return rounds;
   }, mix);
-  const native = JSON.parse(execFileSync(nativeBench, ['--benchmark_filter=BM_Resistance/software',
-                                                       '--benchmark_repetitions=5', '--benchmark_format=json',
-                                                       '--benchmark_report_aggregates_only=true'], { encoding: 'utf8' }))
-    .benchmarks.find((b) => b.aggregate_name === 'median').real_time;
-  // Of which the WebAssembly itself: the same module instantiated here,
-  // called the way velmora.js calls it, with no promise in between.
-  const wasmPerCall = await tab.evaluate(async (mix) => {
-    const module = await WebAssembly.compileStreaming(fetch(document.getElementById('calculation').href));
-    const imports = {};
-    for (const { module: space, name } of WebAssembly.Module.imports(module)) (imports[space] ??= {})[name] = () => {};
-    const { exports } = await WebAssembly.instantiate(module, imports);
+  const nativeRuns = JSON.parse(execFileSync(nativeBench, ['--benchmark_filter=BM_Resistance/software',
+                                                           '--benchmark_repetitions=15', '--benchmark_format=json'],
+                                              { encoding: 'utf8' }))
+    .benchmarks.filter((b) => b.run_type === 'iteration').map((b) => b.real_time);
+  // Of which the WebAssembly itself: the build's module (the one the page
+  // carries) instantiated here and given the texts the way velmora.js gives
+  // them, the result left unread.
+  const wasmPerCall = await tab.evaluate((mix, base64) => {
+    const text = atob(base64);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+    const { exports } = new WebAssembly.Instance(new WebAssembly.Module(bytes));
     exports._initialize();
+    const units = new Uint32Array(exports.memory.buffer);
+    const put = (at, text) => {
+      for (let i = 0; i < text.length; i++) units[at + i] = text.charCodeAt(i);
+      return at + text.length;
+    };
     const call = ([l, w, t]) => {
-      const input = new Uint32Array(exports.memory.buffer, exports.input(l.length + w.length + t.length) >>> 0);
-      let at = 0;
-      for (const text of [l, w, t]) for (let i = 0; i < text.length; ++i) input[at++] = text.charCodeAt(i);
+      put(put(put(exports.input(l.length + w.length + t.length) >>> 2, l), w), t);
       return exports.resistanceText(l.length, w.length, t.length);
     };
-    const calls = 200000, rounds = [];
-    for (let round = 0; round < 7; ++round) {
+    const calls = 100000, rounds = [];
+    for (let round = 0; round < 15; ++round) {
       const start = performance.now();
       for (let i = 0; i < calls; ++i) call(mix[i % mix.length]);
       rounds.push((performance.now() - start) * 1e6 / calls);
     }
-    return rounds.sort((a, b) => a - b)[3];
-  }, mix);
-  console.log(`One calculation (the native benchmark's mix of ${mix.length}): ${perCall.toFixed(0)} ns in the page` +
-              ` vs ${native.toFixed(0)} ns native portable (BM_Resistance/software) (${(perCall / native).toFixed(2)}x);` +
-              ` the WebAssembly alone ${wasmPerCall.toFixed(0)} ns (${(wasmPerCall / native).toFixed(2)}x)`);
+    return rounds;
+  }, mix, readFileSync(wasm).toString('base64'));
+  const [page, alone, native] = [median(perCall), median(wasmPerCall), median(nativeRuns)];
+  console.log(`One calculation (the native benchmark's mix of ${mix.length}; medians of 15 rounds, quartiles):` +
+              ` ${page.toFixed(0)} ns (${quartiles(perCall, 0)}) in the page vs ${native.toFixed(0)} ns` +
+              ` (${quartiles(nativeRuns, 0)}) native portable (BM_Resistance/software) (${(page / native).toFixed(2)}x);` +
+              ` the WebAssembly alone ${alone.toFixed(0)} ns (${quartiles(wasmPerCall, 0)}) (${(alone / native).toFixed(2)}x)`);
 
   // A press's calculation against the length of a pasted text.
   const lengths = await tab.evaluate(async () => {
@@ -144,7 +157,7 @@ try {
       const samples = [];
       for (let i = 0; i < 5; ++i) {
         const start = performance.now();
-        await resistanceText(text, '1', '1');
+        resistanceText(text, '1', '1');
         samples.push(performance.now() - start);
       }
       out.push([size, samples.sort((a, b) => a - b)[2]]);

@@ -15,4 +15,5 @@ build="$root/build"
 nice cmake --build "$build" --target velmora_bench -j2 >/dev/null
 "$root/tests/web/setup.sh" "$root/build-web/site" >/dev/null
 exec "$root/tests/session/with-session.sh" node "$root/bench/web/bench.js" \
-     "$root/build-web/site" "$root/build-web/bench-nocalc" "$build/velmora_bench" "$@"
+     "$root/build-web/site" "$root/build-web/bench-nocalc" "$root/build-web/velmora.wasm" \
+     "$build/velmora_bench" "$@"
