@@ -40,11 +40,14 @@ mkdir -p "$out"
 commit=$(git -C "$root" rev-parse HEAD)
 fail=0
 
-# The second release's home, with its clone; as root, of its own user.
+# The second release's home, with its clone; as root, of its own user, in a
+# folder of this run's own in that user's home (another checkout's run of
+# the stage may be using that user at the same time), removed if they pass.
 if [ "$(id -u)" -eq 0 ]; then
   user=velmora-checker
-  id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user"
-  home=$(getent passwd "$user" | cut -d: -f6)/reproducible
+  id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/bash "$user" ||
+    id "$user" >/dev/null
+  home=$(mktemp -d "$(getent passwd "$user" | cut -d: -f6)/reproducible.XXXXXX")
   as_second=(setpriv --reuid="$user" --regid="$user" --init-groups)
   # Another host name, where the kernel lets a namespace of its own have one.
   ! unshare --uts true 2>/dev/null ||
@@ -56,7 +59,6 @@ else
   as_second=()
   jobs=1
 fi
-rm -rf "$home"
 mkdir -p "$home"
 
 clone() {  # DIRECTORY: a clone of the commit there, of files of its own
@@ -135,6 +137,10 @@ for name in $names; do
     fail=1
   fi
 done
-[ $fail -eq 0 ] && echo "PASS: both releases are the same bytes ($(echo $names)), from a toolkit with nothing of its build" ||
-  echo "FAIL: the releases differ or their toolkit holds something of its build"
+if [ $fail -eq 0 ]; then
+  rm -rf "$home"
+  echo "PASS: both releases are the same bytes ($(echo $names)), from a toolkit with nothing of its build"
+else
+  echo "FAIL: the releases differ or their toolkit holds something of its build (the second release: $b)"
+fi
 exit $fail

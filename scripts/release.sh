@@ -55,7 +55,7 @@ fi
 if ! cmp -s <(git ls-files -s | awk '{ print $2 }') \
             <(git ls-files -z | xargs -0 git hash-object --no-filters --); then
   log "the checkout's files are not the commit's bytes: checked out with line ends converted" \
-      "or files filtered (core.autocrlf?); clone it again without such settings"
+      "or files filtered (core.autocrlf, core.eol, attributes?); check it out again without them"
   exit 1
 fi
 
