@@ -7,9 +7,12 @@
 debian_release=$(. /etc/os-release && echo "${VERSION_ID%%.*}")
 
 # Building and running the program; dpkg-dev's dpkg-buildflags gives the
-# hardened build of the package and the suite its flags.
+# hardened build of the package and the suite its flags. apt, whose apt-get
+# installs all of these, is named too: the archive marks it required, but a
+# machine's own package database may not (one image here records it as
+# "important"), and nothing may depend on how a machine was made.
 PACKAGES_BUILD=(
-  cmake g++ make pkg-config dpkg-dev
+  apt cmake g++ make pkg-config dpkg-dev
   libwxgtk3.2-dev libgtk-3-dev
   fonts-liberation
 )
