@@ -8,15 +8,41 @@
 # must pass (no process left running, no broken symbolic link, no file of
 # another package changed). Its log lands beside the package,
 # piuparts-RELEASE.log.
-# Usage: tests/packaging/piuparts-deb.sh RELEASE FILE.deb   (as root)
+#
+# The piuparts of the release tested runs the test: Debian 12's cannot take
+# a Debian 13 system's dependencies away again (there systemd-sysv is
+# Protected, which apt removes only when told it may, and Debian 13's
+# piuparts tells it). So on a machine of another release it runs inside a
+# clean Debian 13 system (scripts/lib/in-debian13.sh), with this machine's
+# base system as --base.
+# Usage: tests/packaging/piuparts-deb.sh [--base TARBALL] RELEASE FILE.deb   (as root)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-[ $# -eq 2 ] || { echo "Usage: tests/packaging/piuparts-deb.sh RELEASE FILE.deb" >&2; exit 2; }
+source_dir=$(cd "$here/../.." && pwd)
+tarball=""
+if [ "${1:-}" = --base ]; then
+  tarball=$(realpath "$2")
+  shift 2
+fi
+[ $# -eq 2 ] || { echo "Usage: tests/packaging/piuparts-deb.sh [--base TARBALL] RELEASE FILE.deb" >&2; exit 2; }
 release=$1 deb=$(realpath "$2")
 log=$(dirname "$deb")/piuparts-$release.log
 [ "$(id -u)" -eq 0 ] || { echo "piuparts-deb.sh must run as root (it makes systems)"; exit 1; }
-bash "$here/../../scripts/lib/install-deps.sh" piuparts
-tarball=$("$here/../../scripts/lib/debian-root.sh" "$release")
+[ -n "$tarball" ] || tarball=$("$source_dir/scripts/lib/debian-root.sh" "$release")
+
+if [ "$release" != "$(. /etc/os-release && echo "$VERSION_CODENAME")" ]; then
+  [ "$release" = trixie ] || { echo "piuparts-deb.sh: only trixie runs on another release's machine" >&2; exit 2; }
+  inside=$(mktemp -d /var/tmp/velmora-piuparts.XXXXXX)
+  trap 'rm -rf "$inside"' EXIT
+  cp "$deb" "$inside/"
+  ln "$tarball" "$inside/base.tar" 2>/dev/null || cp "$tarball" "$inside/base.tar"
+  status=0
+  "$source_dir/scripts/lib/in-debian13.sh" --build "$inside" tests/packaging/piuparts-deb.sh \
+    --base build/base.tar "$release" "build/$(basename "$deb")" || status=$?
+  cp "$inside/piuparts-$release.log" "$log" 2>/dev/null || true
+  exit "$status"
+fi
+bash "$source_dir/scripts/lib/install-deps.sh" piuparts
 
 # The base system unpacked, and piuparts' copy of it beside it (hard links:
 # both go when the test ends).
