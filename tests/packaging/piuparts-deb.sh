@@ -54,7 +54,9 @@ tar -xf "$tarball" -C "$scratch/base"
 # Directories that Debian's systemd makes for itself when it is installed
 # (systemd-tmpfiles --create, from its tmpfiles.d) and leaves when it is
 # purged. The package pulls it in through GTK's settings: dconf's service
-# needs a session bus, dbus-user-session, which depends on systemd.
+# needs a session bus, dbus-user-session, which depends on systemd. Debian
+# 13's piuparts reads the tmpfiles.d itself (systemd-tmpfiles --cat-config)
+# and finds none of them left; Debian 12's must be told.
 ignores=(
   --ignore=/root/.ssh/                # provision.conf: for keys passed in as credentials
   --ignore=/var/lib/private/          # systemd.conf: the state, cache and logs of
