@@ -5,8 +5,9 @@
 #    index and the untracked ones give them, dated by the last commit): the
 #    second time at another path, in another locale (et_EE.UTF-8, French
 #    messages), later (faketime), with its directories read in another
-#    order (disorderfs), with another host and domain name, home, zone,
-#    umask, kernel name, number of processors, environment and PATH. The two
+#    order (disorderfs), as another user and group (velmora-builder, made
+#    if missing), with another host and domain name, home, zone, umask,
+#    kernel name, number of processors, environment and PATH. The two
 #    packages must be the same bytes; the first lands in build/
 #    (build/velmora_1.1_amd64.deb) for the later stages (ci/65-debian13.sh);
 #  - piuparts installs it, purges it and installs it again in a clean Debian
@@ -23,12 +24,14 @@ bash scripts/lib/install-deps.sh build test package reprotest
 deb=velmora_1.1_$(dpkg --print-architecture).deb
 took() { echo "=== $1: $(($2 / 60)) min $(($2 % 60)) s"; }
 
-# Not varied: the user and group. reprotest runs the second build as
-# another user through "sudo -h localhost", which Debian 12's sudo refuses
-# for a command ("a remote host may only be specified when listing
-# privileges"). The host and domain name vary without sudo, in a namespace
-# of their own (unshare -r --uts). The build's checks read what tools print
-# in the caller's language: they are run in the C locale.
+# The second build's user, a system account of its own. reprotest becomes
+# it, and root, with sudo, through tests/packaging/reprotest-path/sudo on
+# Debian 12; the host and domain name change in a UTS namespace that sudo
+# enters. The build's checks read what tools print in the caller's
+# language: they are run in the C locale.
+user=velmora-builder
+id "$user" >/dev/null 2>&1 || useradd --system --user-group --home-dir /nonexistent "$user" ||
+  id "$user" >/dev/null
 start=$SECONDS
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
@@ -36,7 +39,9 @@ store=$(mktemp -d)
 trap 'rm -rf "$store"' EXIT
 mapfile -t files < <(git ls-files --cached --others --exclude-standard |
   while read -r file; do [ ! -e "$file" ] || echo "$file"; done)
-reprotest --verbosity=1 --store-dir "$store/builds" --source-pattern "${files[*]}" --vary=-user_group \
+PATH=$PWD/tests/packaging/reprotest-path:$PATH \
+  reprotest --verbosity=1 --store-dir "$store/builds" --source-pattern "${files[*]}" \
+  --vary="user_group.available+=$user:$user,domain_host.use_sudo=1" \
   -c 'env LC_ALL=C.UTF-8 LANGUAGE= packaging/build-deb.sh' . "build/$deb"
 mkdir -p build
 cp "$store/builds/control/source-root/build/$deb" "build/$deb"

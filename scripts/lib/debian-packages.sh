@@ -79,13 +79,14 @@ PACKAGES_DEB_TEST=(
 
 # Debian's checks of the package: reprotest builds it twice, the second
 # time in another locale (locales-all has every one), later (faketime), with
-# its files listed in another order (disorderfs) and so on, from a copy of
-# the files that git lists, and diffoscope shows where two builds differ;
+# its files listed in another order (disorderfs), as another user (sudo)
+# and so on, from a copy of the files that git lists, and diffoscope shows
+# where two builds differ;
 # piuparts installs and purges it in a clean system
 # (scripts/lib/debian-root.sh, group debian13).
 PACKAGES_REPROTEST=(
   reprotest diffoscope-minimal git
-  disorderfs faketime locales-all
+  disorderfs faketime locales-all sudo
 )
 PACKAGES_PIUPARTS=(
   piuparts

@@ -66,7 +66,7 @@ grep -Eq '^ +[0-9]+ bytes, +[0-9]+ lines +md5sums' <<<"$(dpkg-deb -I "$deb")" ||
 members=$(LC_ALL=C ar tv "$deb" | awk '{ print $1, $NF }')
 [ "$members" = "rw-r--r-- debian-binary
 rw-r--r-- control.tar.gz
-rw-r--r-- data.tar.gz" ] || fail "archive members: $(echo $members)"
+rw-r--r-- data.tar.gz" ] || fail "archive members: ${members//$'\n'/, }"
 
 # Contents: the installed files under /usr, and no path from the build
 # machine.
