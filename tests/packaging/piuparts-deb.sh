@@ -71,7 +71,7 @@ echo "piuparts on $release: $(basename "$deb")"
 if ! piuparts --existing-chroot "$scratch/base" --hard-link --tmpdir "$scratch/tmp" \
        --distribution "$release" --keep-sources-list --install-purge-install "${ignores[@]}" \
        --log-file "$log" "$deb" >/dev/null 2>&1; then
-  grep -E -A30 '(ERROR|FAIL):' "$log" | head -n 80
+  grep -E -A30 'ERROR: (FAIL:|Command failed)' "$log" | head -n 80
   echo "FAIL: piuparts on $release (its log: $log)"
   exit 1
 fi
