@@ -5,15 +5,17 @@
 #  - scripts/test.sh, which installs what it needs there, builds with Debian
 #    13's compiler and toolkit into build-debian13/ (the source tree's build/
 #    inside) and runs every test, Orca's included;
-#  - the Debian package that packaging/build-deb.sh made here on Debian 12
-#    (build/velmora_VERSION_amd64.deb), with the packages it depends on and
-#    recommends, then installed, started from its menu entry, checked and
-#    removed by tests/packaging/test-installed-deb.sh; its screenshot lands in
-#    build-debian13-deb/.
+#  - the Debian package that ci/60-deb-package.sh made here on Debian 12
+#    (build/velmora_VERSION_amd64.deb): piuparts installs it, purges it and
+#    installs it again in a clean Debian 13 and finds nothing left behind
+#    (tests/packaging/piuparts-deb.sh); then, with the packages it depends on
+#    and recommends, it is installed, started from its menu entry, checked
+#    and removed by tests/packaging/test-installed-deb.sh; its screenshot
+#    lands in build-debian13-deb/.
 # And the package lists name packages of both releases
 # (scripts/lib/check-package-names.sh, here and on Debian 13).
 # Both directories start empty each run and stay for a look afterwards.
-# Usage: ci/65-debian13.sh [FILE.deb]   (as root; packaging/build-deb.sh first)
+# Usage: ci/65-debian13.sh [FILE.deb]   (as root; ci/60-deb-package.sh or packaging/build-deb.sh first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" -eq 0 ] || { echo "ci/65-debian13.sh must run as root (it makes systems)"; exit 1; }
@@ -34,6 +36,7 @@ took "scripts/test.sh" $((SECONDS - start))
 
 start=$SECONDS
 if [ -f "$deb" ]; then
+  tests/packaging/piuparts-deb.sh trixie "$deb" || failed=1
   cp "$deb" build-debian13-deb/
   # What a user's "apt-get install ./FILE.deb" brings along is there before
   # test-installed-deb.sh, which installs nothing but the package itself.

@@ -9,6 +9,10 @@
 #            caller installs: ci/80-cross.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The package's archive members (debian-binary, control.tar.gz, data.tar.gz)
+# take the mode of the files that cpack writes for them: Debian's, whatever
+# the caller's umask.
+umask 022
 build=build
 if [ $# -gt 0 ]; then
   build=$1
@@ -17,7 +21,8 @@ else
   bash scripts/lib/install-deps.sh build test package
 fi
 
-nice cmake -S . -B "$build" -DVELMORA_DESKTOP=ON -DVELMORA_HARDENING=ON "$@"
+nice cmake -S . -B "$build" -C packaging/deb-build-defaults.cmake \
+  -DVELMORA_DESKTOP=ON -DVELMORA_HARDENING=ON "$@"
 nice cmake --build "$build" -j2
 rm -f "$build"/velmora_*.deb
 (cd "$build" && nice cpack -G DEB)

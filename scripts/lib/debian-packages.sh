@@ -66,7 +66,7 @@ PACKAGES_LIVED_IN=(
 # desktop entry and the metadata, the package linter and the check of the
 # program's hardening (devscripts' hardening-check).
 PACKAGES_PACKAGE=(
-  dpkg-dev file
+  dpkg-dev
   imagemagick
   desktop-file-utils appstream
   lintian man-db devscripts
@@ -78,6 +78,21 @@ PACKAGES_DEB_TEST=(
   libglib2.0-bin
   xvfb xauth x11-utils xdotool
   imagemagick
+)
+
+# Debian's checks of the package: reprotest builds it twice, the second
+# time in another locale (locales-all has every one), later (faketime), with
+# its files listed in another order (disorderfs), as another user (sudo)
+# and so on, from a copy of the files that git lists, and diffoscope shows
+# where two builds differ;
+# piuparts installs and purges it in a clean system
+# (scripts/lib/debian-root.sh, group debian13).
+PACKAGES_REPROTEST=(
+  reprotest diffoscope-minimal git
+  disorderfs faketime locales-all sudo
+)
+PACKAGES_PIUPARTS=(
+  piuparts
 )
 
 # Fuzzing the calculation: libFuzzer and the sanitizers' runtimes come with
@@ -106,7 +121,7 @@ PACKAGES_CROSS=(
   fonts-liberation
   xvfb xauth x11-utils xdotool
   imagemagick locales
-  dpkg-dev file desktop-file-utils appstream lintian man-db devscripts
+  dpkg-dev desktop-file-utils appstream lintian man-db devscripts
 )
 # The target's side, installed for its architecture (group "target:ARCH"):
 # the libraries to build and link against, and to run with under the emulator,
@@ -148,7 +163,7 @@ PACKAGES_WEB_TEST=(
 dpkg-query -W -f='${Provides}' nodejs 2>/dev/null | grep -qw npm || PACKAGES_WEB_TEST+=(npm)
 
 # A clean Debian 13 system made from Debian's archive, for the suite and the
-# package there (scripts/lib/debian13-root.sh, scripts/lib/in-debian13.sh),
+# package there (scripts/lib/debian-root.sh, scripts/lib/in-debian13.sh),
 # and git, which tells the source tree's files from what it ignores.
 PACKAGES_DEBIAN13=(
   mmdebstrap git

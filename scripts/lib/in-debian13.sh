@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command as root in a clean Debian 13 system made for this run alone:
-# a fresh copy of the tarball of scripts/lib/debian13-root.sh, unpacked into a
+# a fresh copy of the tarball of scripts/lib/debian-root.sh, unpacked into a
 # directory of its own under /var/tmp, entered in mount and PID namespaces of
 # its own (pivot_root, so that / is a mount point there, as unshare and Orca's
 # namespace need). Inside are a copy of the source tree at its own path, as a
@@ -62,7 +62,7 @@ fi
 [ $# -gt 0 ] || { echo "Usage: scripts/lib/in-debian13.sh [--build BUILD_DIR] COMMAND [ARG...]" >&2; exit 2; }
 [ "$(id -u)" -eq 0 ] || { echo "in-debian13.sh must run as root" >&2; exit 1; }
 "$here/install-deps.sh" debian13 >&2
-tarball=$("$here/debian13-root.sh")
+tarball=$("$here/debian-root.sh" trixie)
 
 run=$(mktemp -d /var/tmp/velmora-debian13.XXXXXX)
 child=""

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Checks a Debian package of Velmora: its control fields, its contents (paths,
-# owners, modes, a stripped program, no trace of the build tree), with
-# --hardened the program's hardening and that of each object that went into
-# it (check-objects.py), and lintian. FILE.deb lies in the build directory
+# Checks a Debian package of Velmora: its control fields, the modes of its
+# archive's members, its files (their paths, no trace of the build tree),
+# with --hardened the program's hardening and that of each object that went
+# into it (check-objects.py), and lintian, which checks the rest of what
+# Debian asks of a package's contents: owners, modes, a stripped program, an
+# architecture that is the program's. FILE.deb lies in the build directory
 # that made it.
 # Usage: check-deb.sh [--hardened] FILE.deb
 #        check-deb.sh [--hardened] --package BUILD_DIR   (packages the build
@@ -13,7 +15,7 @@ source_dir=$(cd "$here/../.." && pwd)
 id=org.velmora.Velmora
 
 source "$(dirname "$0")/require-tools.sh"
-require_tools dpkg-deb dpkg-shlibdeps lintian file
+require_tools dpkg-deb dpkg-shlibdeps lintian ar
 hardened=0
 if [ "$1" = --hardened ]; then
   hardened=1
@@ -25,6 +27,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 if [ "$1" = --package ]; then
   build=$(cd "$2" && pwd)
+  # As packaging/build-deb.sh makes it: the archive's members take the mode
+  # of the files that cpack writes.
+  umask 022
   if ! out=$(cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" 2>&1); then
     echo "$out"
     echo "FAIL: cpack could not make the package"
@@ -56,8 +61,15 @@ description=$(field Description)
 [ "$(wc -l <<<"$description")" -ge 4 ] || fail "the long description is missing"
 grep -Eq '^ +[0-9]+ bytes, +[0-9]+ lines +md5sums' <<<"$(dpkg-deb -I "$deb")" || fail "no md5sums"
 
-# Contents: the installed files under /usr, owned by root, with the modes
-# Debian expects, and no path from the build machine.
+# The archive's members as dpkg-deb writes them (lintian does not look):
+# rw-r--r--, whatever the umask of the build.
+members=$(LC_ALL=C ar tv "$deb" | awk '{ print $1, $NF }')
+[ "$members" = "rw-r--r-- debian-binary
+rw-r--r-- control.tar.gz
+rw-r--r-- data.tar.gz" ] || fail "archive members: ${members//$'\n'/, }"
+
+# Contents: the installed files under /usr, and no path from the build
+# machine.
 contents=$(dpkg-deb -c "$deb")
 files=$(awk '$1 !~ /^d/ { print $6 }' <<<"$contents" | LC_ALL=C sort)
 expected="./usr/bin/velmora
@@ -71,28 +83,11 @@ expected="./usr/bin/velmora
 ./usr/share/man/man1/velmora.1.gz
 ./usr/share/metainfo/$id.metainfo.xml"
 diff <(echo "$expected") <(echo "$files") || fail "package files differ (< expected, > packaged)"
-awk '$2 != "root/root" { print "  " $0; bad = 1 } END { exit bad }' <<<"$contents" ||
-  fail "entries not owned by root/root"
-awk '($1 ~ /^d/ && $1 != "drwxr-xr-x") ||
-     ($1 ~ /^-/ && $1 != ($6 == "./usr/bin/velmora" ? "-rwxr-xr-x" : "-rw-r--r--")) {
-       print "  " $0; bad = 1 } END { exit bad }' <<<"$contents" || fail "entries with unusual modes"
-
 dpkg-deb -x "$deb" "$scratch/root"
 program=$scratch/root/usr/bin/velmora
-grep -q ', stripped' <<<"$(file -b "$program")" || fail "the program is not stripped"
-# The package's architecture is that of the program it holds (a cross build's
-# target, not this machine): dpkg's name for the ELF header's class (byte 4)
-# and machine (bytes 18 and 19, little-endian).
-read -r magic class < <(od -An -tx1 -N5 "$program" | awk '{print $1 $2 $3 $4, $5}')
-read -r low high < <(od -An -tu1 -j18 -N2 "$program")
-case "$magic:$class:$((low + 256 * high))" in
-  7f454c46:02:62) machine=amd64 ;;
-  7f454c46:02:183) machine=arm64 ;;
-  7f454c46:01:3) machine=i386 ;;
-  *) machine="unknown ($magic:$class:$((low + 256 * high)))" ;;
-esac
-[ "$(field Architecture)" = "$machine" ] ||
-  fail "architecture is $(field Architecture), the program's machine is $machine"
+# lintian holds the package's architecture to that of its program (a cross
+# build's target, not this machine).
+machine=$(field Architecture)
 # A hardened program (cmake/VelmoraHardening.cmake): hardening-check finds
 # every protection that it can see in a program. Not its "Fortify Source
 # functions": it reads a program without any fortified call as unprotected,

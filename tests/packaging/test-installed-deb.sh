@@ -2,7 +2,8 @@
 # Installs the Debian package from build/ on this machine with apt-get, starts
 # Velmora from its installed desktop entry as an applications menu does (on a
 # private Xvfb display), checks its window and icon and takes a screenshot,
-# then removes the package with --purge and checks that no file of it stays.
+# then removes the package with --purge again. That installing and purging
+# leave nothing behind is piuparts' check (tests/packaging/piuparts-deb.sh).
 #
 # It changes the machine only for its run, and refuses to run where it could
 # not undo that: when velmora is already installed, or when apt-get would
@@ -48,11 +49,6 @@ echo "Installing $deb"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$scratch/apt.log" 2>&1 ||
   { cat "$scratch/apt.log"; exit 1; }
 installed=yes
-dpkg -L velmora | sort >"$scratch/files"
-for path in /usr/bin/velmora /usr/share/applications/$id.desktop \
-            /usr/share/icons/hicolor/32x32/apps/$id.png /usr/share/metainfo/$id.metainfo.xml; do
-  grep -qx "$path" "$scratch/files" || fail "$path is not installed"
-done
 [ "$(command -v velmora)" = /usr/bin/velmora ] || fail "velmora is not found on PATH"
 
 # A home without the user's settings.
@@ -93,19 +89,6 @@ else
   kill "$app_pid"
   app_pid=""
 fi
-
-echo "Removing the package"
-DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q velmora >"$scratch/apt.log" 2>&1 ||
-  { cat "$scratch/apt.log"; exit 1; }
-installed=""
-if dpkg-query -W -f='${Status}' velmora 2>/dev/null | grep -q installed; then
-  fail "velmora is still installed"
-fi
-# Every file of the package is gone, and so is its own documentation folder.
-while read -r path; do
-  if [ -f "$path" ] || [ -L "$path" ]; then fail "$path stays after removal"; fi
-done <"$scratch/files"
-[ ! -e /usr/share/doc/velmora ] || fail "/usr/share/doc/velmora stays after removal"
 
 [ "$failed" -eq 0 ] && echo "installed package: all checks passed"
 exit "$failed"

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# Makes a clean, minimal Debian 13 (trixie) system from Debian's archive with
-# mmdebstrap (variant minbase: the essential and required packages and apt),
-# from the mirrors of this machine's own apt sources, and keeps it as a
-# tarball in ${VELMORA_CACHE:-~/.cache/velmora}/debian13/, keyed by the
-# release, the package set and the mirrors: later runs find it there and
-# take no time. Prints the tarball's path as its only line of standard
-# output; scripts/lib/in-debian13.sh runs commands in a fresh copy of it.
-# Usage: scripts/lib/debian13-root.sh   (as root)
+# Makes a clean, minimal Debian system of RELEASE (default trixie, Debian
+# 13) from Debian's archive with mmdebstrap (variant minbase: the essential
+# and required packages and apt), from the mirrors of this machine's own apt
+# sources, and keeps it as a tarball in
+# ${VELMORA_CACHE:-~/.cache/velmora}/debian/, keyed by the release, the
+# package set, the mirrors and the week: later runs of the same week find it
+# there and take no time, and the next week's first run makes it afresh
+# from the archive's packages of then, so that what apt must bring up to
+# date in it stays small.
+# Prints the tarball's path as its only line of standard output;
+# scripts/lib/in-debian13.sh runs commands in a fresh copy of trixie's,
+# tests/packaging/piuparts-deb.sh tests the package in bookworm's and
+# trixie's.
+# Usage: scripts/lib/debian-root.sh [RELEASE]   (as root)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-release=trixie variant=minbase
-cache=${VELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}/debian13
-log() { echo "debian13-root: $*" >&2; }
+release=${1:-trixie} variant=minbase
+cache=${VELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}/debian
+log() { echo "debian-root: $*" >&2; }
 
-# The same suites of trixie (the release, its updates, its security
+# The same suites of the release (the release, its updates, its security
 # updates) from the mirrors this machine takes its own release from.
 host=$(. /etc/os-release && echo "$VERSION_CODENAME")
 sources=()
@@ -37,7 +43,8 @@ hooks=(
   --customize-hook='echo force-unsafe-io >"$1/etc/dpkg/dpkg.cfg.d/unsafe-io"'
   --customize-hook='echo "man-db man-db/auto-update boolean false" | chroot "$1" debconf-set-selections'
 )
-key=$(printf '%s\n' "$release" "$variant" "${sources[@]}" "${hooks[@]}" | sha256sum | cut -c1-12)
+key=$(printf '%s\n' "$release" "$variant" "${sources[@]}" "${hooks[@]}" "$(date -u +%G-W%V)" |
+  sha256sum | cut -c1-12)
 tarball=$cache/$release-$variant-$key.tar
 
 if [ ! -f "$tarball" ]; then
