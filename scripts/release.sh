@@ -45,7 +45,13 @@ if [ -z "${VELMORA_RELEASE_ENV:-}" ]; then
   exec env -i VELMORA_RELEASE_ENV=1 PATH=/usr/sbin:/usr/bin:/sbin:/bin "${kept[@]}" \
     "$root/scripts/release.sh" "$@"
 fi
-. "$root/scripts/lib/say-failure.sh"
+# The key files as the caller named them, from the caller's directory.
+for name in GNUPGHOME VELMORA_OPENPGP_PASSWORD_FILE VELMORA_AUTHENTICODE_PKCS12 \
+            VELMORA_AUTHENTICODE_PASSWORD_FILE; do
+  [ -z "${!name:-}" ] || export "$name=$(realpath -m "${!name}")"
+done
+cd "$root"
+. scripts/lib/say-failure.sh
 cross=1 wine=1 sign=0
 for option in "$@"; do
   case "$option" in
@@ -55,12 +61,6 @@ for option in "$@"; do
     *) echo "usage: scripts/release.sh [--sign] [--without-cross] [--without-wine]" >&2; exit 2 ;;
   esac
 done
-# The key files as the caller named them, from the caller's directory.
-for name in GNUPGHOME VELMORA_OPENPGP_PASSWORD_FILE VELMORA_AUTHENTICODE_PKCS12 \
-            VELMORA_AUTHENTICODE_PASSWORD_FILE; do
-  [ -z "${!name:-}" ] || export "$name=$(realpath -m "${!name}")"
-done
-cd "$root"
 log() { echo "release: $*"; }
 
 # The tarball is made from the commit and everything else from the files:
