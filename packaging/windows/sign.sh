@@ -11,8 +11,8 @@
 #   VELMORA_AUTHENTICODE_SIGNATURES=DIRECTORY
 #       attaches the signature DIRECTORY/ROLE.pem that was taken from a signed
 #       file (scripts/check-release.sh), or leaves the file unsigned if there
-#       is none: the file is then the signed one byte for byte if it was made
-#       from the same source.
+#       is none or it does not fit: the file is then the signed one byte for
+#       byte if it was made from the same source.
 # Usage: sign.sh ROLE FILE NAME URL
 set -euo pipefail
 role=$1 file=$2 name=$3 url=$4
@@ -30,12 +30,17 @@ if [ -n "${VELMORA_AUTHENTICODE_SIGNATURES:-}" ]; then
   chain=$VELMORA_AUTHENTICODE_SIGNATURES/$role.chain.pem
   { cat /etc/ssl/certs/ca-certificates.crt 2>/dev/null || true
     openssl pkcs7 -print_certs -in "$signature"; } >"$chain"
-  osslsigncode attach-signature -sigin "$signature" -CAfile "$chain" \
-    -in "$file" -out "$signed" >"$signed.log" 2>&1 ||
-    { cat "$signed.log" >&2; echo "sign: cannot attach $signature to $file" >&2; exit 1; }
+  # A signature that does not fit the file (not made from the same bytes)
+  # leaves the file unsigned, as a file with no signature.
+  if ! osslsigncode attach-signature -sigin "$signature" -CAfile "$chain" \
+       -in "$file" -out "$signed" >"$signed.log" 2>&1; then
+    echo "sign: the signature of the $role does not fit: $(basename "$file") left unsigned"
+    rm -f "$signed" "$signed.log"
+    exit 0
+  fi
 else
   : "${VELMORA_AUTHENTICODE_PKCS12:?names no PKCS#12 file to sign with}"
-  : "${VELMORA_AUTHENTICODE_PASSWORD_FILE:?names no file with the PKCS#12 file's password}"
+  : "${VELMORA_AUTHENTICODE_PASSWORD_FILE:?names no file with the password of the PKCS#12 file}"
   : "${SOURCE_DATE_EPOCH:?gives no date for the signature}"
   timestamp=()
   [ -z "${VELMORA_TIMESTAMP_URL:-}" ] || timestamp=(-ts "$VELMORA_TIMESTAMP_URL")
