@@ -83,6 +83,7 @@ toolkit() {  # RELEASE-CLONE-DIRECTORY: the toolkit prefix that its Windows buil
 keys=$out/keys
 "$root/tests/signing/make-test-keys.sh" "$keys"
 fingerprint=$(cat "$keys/openpgp-fingerprint")
+trap 'GNUPGHOME=$keys/gnupg gpgconf --kill gpg-agent' EXIT
 publisher_env=(GNUPGHOME="$keys/gnupg" VELMORA_OPENPGP_KEY="$fingerprint"
                VELMORA_AUTHENTICODE_PKCS12="$keys/codesign.p12"
                VELMORA_AUTHENTICODE_PASSWORD_FILE="$keys/password")
@@ -123,7 +124,7 @@ epoch=$(git -C "$a" log -1 --format=%ct)
 version=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p' "$a/CMakeLists.txt")
 setup=Velmora-$version-win64-setup.exe zip=Velmora-$version-win64.zip
 tail -1 "$out/a.log" | grep -q '^release: signed: ' || { echo "FAIL: the release does not say it is signed"; fail=1; }
-gpg --batch --quiet --dearmor <"$keys/openpgp-public.asc" >"$out/public.gpg"
+GNUPGHOME=$keys/gnupg gpg --batch --quiet --dearmor <"$keys/openpgp-public.asc" >"$out/public.gpg"
 if gpgv --keyring "$out/public.gpg" "$a/dist/SHA256SUMS.asc" "$a/dist/SHA256SUMS" 2>"$out/gpgv.log"; then
   echo "ok: SHA256SUMS.asc verifies with the publisher's public key (gpgv)"
 else
