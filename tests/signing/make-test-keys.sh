@@ -23,8 +23,8 @@ export GNUPGHOME=$dir/gnupg
 gpg_() { gpg --batch --quiet --no-tty --faked-system-time '20010101T000000!' "$@"; }
 gpg_ --passphrase '' --quick-gen-key 'Velmora Test Publisher <publisher@example.org>' ed25519 sign never \
   2>/dev/null
-gpg_ --list-secret-keys --with-colons | awk -F: '/^fpr:/ { print $10; exit }' >"$dir/openpgp-fingerprint"
-gpg_ --armor --export "$(cat "$dir/openpgp-fingerprint")" >"$dir/openpgp-public.asc"
+gpg_ --list-secret-keys --with-colons 2>/dev/null | awk -F: '/^fpr:/ { print $10; exit }' >"$dir/openpgp-fingerprint"
+gpg_ --armor --export "$(cat "$dir/openpgp-fingerprint")" 2>/dev/null >"$dir/openpgp-public.asc"
 gpgconf --kill gpg-agent
 
 # The authority and the leaf, with openssl ca for dates of their own.
