@@ -86,7 +86,7 @@ setup=Velmora-$version-win64-setup.exe zip=Velmora-$version-win64.zip
 keyring=$work/release-key.gpg
 if [ -f "$key" ]; then
   if grep -q -- '-----BEGIN PGP PUBLIC KEY BLOCK-----' "$key"; then
-    GNUPGHOME=$work gpg --batch --quiet --dearmor <"$key" >"$keyring"
+    GNUPGHOME=$(mktemp -d "$work/gnupg.XXXXXX") gpg --batch --quiet --dearmor <"$key" >"$keyring"
   else
     cp "$key" "$keyring"
   fi

@@ -16,7 +16,7 @@ failed() { echo "FAIL: $*"; fail=1; }
 verify() { osslsigncode verify -CAfile "$ca" -in "$1" 2>&1; }
 date=$(date -u -d "@$epoch" '+%b %e %H:%M:%S %Y GMT')
 for file in "$@"; do
-  label=$(basename "$file")
+  label=$(basename "$(dirname "$file")")/$(basename "$file")
   [ -f "$file" ] || { failed "$label: no such file"; continue; }
   if verify "$file" >"$work/verify"; then
     pass "$label: the signature verifies against $(basename "$ca")"
