@@ -47,8 +47,9 @@ for dir in "${dirs[@]}"; do
   tarballs=("$dir"/velmora-*.tar.gz)
   [ ${#tarballs[@]} -eq 1 ] && [ -f "${tarballs[0]}" ] ||
     { log "$dir: needs the release's source tarball velmora-VERSION.tar.gz, which names its commit"; exit 1; }
-  # git reads the tar's first header alone, and gzip ends on the broken pipe.
-  this=$(gzip -dc "${tarballs[0]}" | git get-tar-commit-id) || true
+  # git reads the tar's first header alone, and gzip ends on the broken pipe
+  # (and takes no options from the environment).
+  this=$(env -u GZIP gzip -dc "${tarballs[0]}" | git get-tar-commit-id) || true
   [ -n "$this" ] || { log "${tarballs[0]} names no commit (not made by git archive?)"; exit 1; }
   [ -z "$commit" ] || [ "$this" = "$commit" ] ||
     { log "the folders are of two releases: commits $commit and $this"; exit 1; }
