@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Checks that a release is reproducible, as a publisher's and a checker's
-# machine would make it: makes it twice (scripts/release.sh, with the options
-# given) from two clones of this checkout's last commit and compares the two
-# dist/ folders file by file. The first is the caller's, with the caller's
-# home and toolkit cache for Windows (in CI the one that the Windows stage
-# made with the everyday packaging/windows/build-windows.sh). The second
-# comes later, from a clone at another path made with another umask, in
-# another time zone, in a home of its own (empty but for its toolkit cache
-# and a git that would give text files Windows's line ends), with compiler,
-# gzip and zip settings in its environment that must not reach a download;
-# run as root, by another user (velmora-checker, made if missing) on another
-# host name, otherwise with another number of jobs.
+# Checks that a release is reproducible and that anyone can check a signed
+# one against the source, as a publisher's and a checker's machine would:
+# the publisher makes the release (scripts/release.sh --sign, with the
+# options given) from a clone of this checkout's last commit, signed with
+# throwaway keys made for the check (tests/signing/make-test-keys.sh), whose
+# signatures must verify (gpgv; osslsigncode against the throwaway
+# authority, dated at the commit); the checker checks it with
+# scripts/check-release.sh, which builds the release again from a second
+# clone, copies the signatures onto it and compares the files byte for byte,
+# both on the publisher's files, which must all be the same, and on a copy
+# with one byte of the Windows zip changed, where the zip alone must differ.
+# Signing the checker's build again with the same keys must give the
+# publisher's signatures byte for byte. The first release is the caller's,
+# with the caller's home and toolkit cache for Windows (in CI the one that
+# the Windows stage made with the everyday packaging/windows/build-windows.sh).
+# The second comes later, from a clone at another path made with another
+# umask, in another time zone, in a home of its own (empty but for its
+# toolkit cache, the downloaded files and a git that would give text files
+# Windows's line ends), with compiler, gzip and zip settings in its
+# environment that must not reach a download; run as root, by another user
+# (velmora-checker, made if missing) on another host name, otherwise with
+# another number of jobs.
 #
 # The second release's toolkit cache is a copy of the first's at another
 # path: a second toolkit build would take some 12 minutes more than CI has.
@@ -21,7 +31,7 @@
 # compared byte for byte too.
 #
 # On a difference diffoscope shows where the files differ; its full reports
-# and the releases' logs are kept in build-reproducible/.
+# and the logs are kept in build-reproducible/.
 # Usage: ci/95-reproducible.sh [--fresh-toolkit] [RELEASE-OPTION...]
 # Without release options it leaves out what CI's earlier stages have tested
 # and would take too long to build twice more: --without-cross --without-wine.
@@ -65,28 +75,85 @@ clone() {  # DIRECTORY: a clone of the commit there, of files of its own
   git clone -q --no-hardlinks --no-checkout "$root" "$1"
   git -C "$1" checkout -q --detach "$commit"
 }
-release() {  # CLONE-DIRECTORY LOG [COMMAND-PREFIX...]: makes the release in the clone
-  local clone=$1 log=$2 start=$SECONDS
-  shift 2
-  "$@" "$clone/scripts/release.sh" "${options[@]}" >"$log" 2>&1 ||
-    { tail -40 "$log"; echo "FAIL: the release in $clone (log: $log)"; exit 1; }
-  echo "release in $clone: $((SECONDS - start)) s"
-}
-toolkit() {  # CLONE-DIRECTORY: the toolkit prefix that its Windows build used
+toolkit() {  # RELEASE-CLONE-DIRECTORY: the toolkit prefix that its Windows build used
   sed -n 's/^VELMORA_WX_MSW_PREFIX:[A-Z]*=//p' "$1/build-release/windows/CMakeCache.txt"
 }
+
+# The publisher's keys.
+keys=$out/keys
+"$root/tests/signing/make-test-keys.sh" "$keys"
+fingerprint=$(cat "$keys/openpgp-fingerprint")
+trap 'GNUPGHOME=$keys/gnupg gpgconf --kill gpg-agent' EXIT
+publisher_env=(GNUPGHOME="$keys/gnupg" VELMORA_OPENPGP_KEY="$fingerprint"
+               VELMORA_AUTHENTICODE_PKCS12="$keys/codesign.p12"
+               VELMORA_AUTHENTICODE_PASSWORD_FILE="$keys/password")
 
 a=$out/a/velmora
 mkdir -p "$(dirname "$a")"
 clone "$a"
-release "$a" "$out/a.log"
+# A key missing or wrong stops the release before anything is made, and it
+# says which: each case changes one setting of the keys (NAME=VALUE, an
+# empty VALUE unsets it) and gives the words expected.
+echo wrong >"$keys/wrong-password"
+wrong_keys=(
+  "VELMORA_OPENPGP_KEY=|VELMORA_OPENPGP_KEY is not set"
+  "VELMORA_OPENPGP_KEY=${fingerprint//?/0}|no secret key ${fingerprint//?/0}"
+  "VELMORA_AUTHENTICODE_PKCS12=$keys/missing.p12|VELMORA_AUTHENTICODE_PKCS12: no such file"
+  "VELMORA_AUTHENTICODE_PASSWORD_FILE=$keys/wrong-password|does not open with the password"
+)
+for case in "${wrong_keys[@]}"; do
+  setting=${case%%|*} words=${case#*|}
+  if env "${publisher_env[@]}" "$setting" bash -c '[ -n "${!1}" ] || unset "$1"; exec "${@:2}"' \
+       unset-empty "${setting%%=*}" "$a/scripts/release.sh" --sign "${options[@]}" >"$out/wrong.log" 2>&1; then
+    echo "FAIL: the release with $setting went on"; fail=1
+  elif grep -qF -- "$words" "$out/wrong.log" && [ ! -e "$a/build-release" ] && [ ! -e "$a/dist" ]; then
+    echo "ok: with $setting the release stops before building: $(grep -F -- "$words" "$out/wrong.log")"
+  else
+    cat "$out/wrong.log"; echo "FAIL: with $setting the release does not say '$words' before building"; fail=1
+  fi
+done
+start=$SECONDS
+env "${publisher_env[@]}" "$a/scripts/release.sh" --sign "${options[@]}" >"$out/a.log" 2>&1 ||
+  { tail -40 "$out/a.log"; echo "FAIL: the release in $a (log: $out/a.log)"; exit 1; }
+echo "signed release in $a: $((SECONDS - start)) s"
 toolkit_a=$(toolkit "$a")
 "$root/tests/windows/check-toolkit.sh" "$toolkit_a" || fail=1
+
+# The publisher's signatures, as a user checks them.
+epoch=$(git -C "$a" log -1 --format=%ct)
+version=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\).*/\1/p' "$a/CMakeLists.txt")
+setup=Velmora-$version-win64-setup.exe zip=Velmora-$version-win64.zip
+tail -1 "$out/a.log" | grep -q '^release: signed: ' || { echo "FAIL: the release does not say it is signed"; fail=1; }
+GNUPGHOME=$keys/gnupg gpg --batch --quiet --dearmor <"$keys/openpgp-public.asc" >"$out/public.gpg"
+if gpgv --keyring "$out/public.gpg" "$a/dist/SHA256SUMS.asc" "$a/dist/SHA256SUMS" 2>"$out/gpgv.log"; then
+  echo "ok: SHA256SUMS.asc verifies with the publisher's public key (gpgv)"
+else
+  cat "$out/gpgv.log"; echo "FAIL: SHA256SUMS.asc does not verify"; fail=1
+fi
+inner=$out/signed
+mkdir -p "$inner/setup" "$inner/zip"
+7z e -o"$inner/setup" "$a/dist/$setup" Velmora.exe Uninstall.exe >/dev/null
+7z e -o"$inner/zip" "$a/dist/$zip" Velmora.exe >/dev/null
+"$root/tests/signing/check-authenticode.sh" "$keys/ca.pem" "$epoch" Velmora \
+  "$(sed -n 's/^VELMORA_WEBSITE:[A-Z]*=//p' "$a/build-release/windows/CMakeCache.txt")" \
+  "$a/dist/$setup" "$inner/setup/Velmora.exe" "$inner/setup/Uninstall.exe" "$inner/zip/Velmora.exe" ||
+  fail=1
 
 b=$home/another/path/for/the/second/build/velmora
 cache_b=$home/.cache/velmora/wx-msw
 mkdir -p "$(dirname "$b")" "$cache_b"
 (umask 0002 && clone "$b")
+# What the checker downloaded: the publisher's files and the public key, and
+# a copy with one byte of the Windows zip changed.
+downloads=$home/downloads
+mkdir -p "$downloads"
+cp -a "$a/dist" "$downloads/release"
+cp -a "$a/dist" "$downloads/changed"
+cp "$keys/openpgp-public.asc" "$downloads/"
+offset=$(($(stat -c %s "$a/dist/$zip") / 2))
+printf '\x55' | dd of="$downloads/changed/$zip" bs=1 seek="$offset" conv=notrunc status=none
+cmp -s "$a/dist/$zip" "$downloads/changed/$zip" && printf '\xaa' |
+  dd of="$downloads/changed/$zip" bs=1 seek="$offset" conv=notrunc status=none
 if [ $fresh -eq 0 ]; then
   # The first's toolkit and the source beside it, at another path.
   start=$SECONDS
@@ -101,14 +168,53 @@ second_env=(PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$home" USER="$user" LOGNAME
             CXXFLAGS=-O1 CMAKE_BUILD_TYPE=Debug GZIP=--rsyncable ZIPOPT=-l)
 printf '[core]\n\tautocrlf = true\n' >"$home/.gitconfig"
 [ "$user" = "$(id -un)" ] || chown -R "$user:" "$home"
-release "$b" "$out/b.log" "${as_second[@]}" env -i "${second_env[@]}" \
-  bash -c 'umask 0002 && exec "$@"' umask-002
-toolkit_b=$(toolkit "$b")
+start=$SECONDS
+status=0
+"${as_second[@]}" env -i "${second_env[@]}" bash -c 'umask 0002 && exec "$@"' umask-002 \
+  "$b/scripts/check-release.sh" --key "$downloads/openpgp-public.asc" \
+  "$downloads/release" "$downloads/changed" >"$out/b.log" 2>&1 || status=$?
+echo "check-release.sh in $b: $((SECONDS - start)) s, status $status"
+cat "$out/b.log"
+check=$b/build-check
+[ -f "$check/source/dist/SHA256SUMS" ] || { echo "FAIL: the check made no release (log: $out/b.log)"; exit 1; }
+# Every file of the publisher's the same, with a good signature; of the
+# changed copy the zip alone differs.
+result() {  # FOLDER: the lines that check-release.sh printed for it
+  awk -v dir="$1:" '/^[^ ]/ { this = ($0 == dir); next } this && /^  [a-z][a-z ]*: /' "$out/b.log"
+}
+expected=$( (cd "$a/dist" && LC_ALL=C ls | grep -vx SHA256SUMS.asc) | sed 's/^/  same: /')
+if [ "$(result "$downloads/release" | grep -v '^  good signature: ')" = "$expected" ] &&
+   result "$downloads/release" | grep -qx "  good signature: SHA256SUMS.asc, by $fingerprint"; then
+  echo "ok: check-release.sh finds every file of the signed release the same, and its signature good"
+else
+  echo "FAIL: check-release.sh does not find every file of the signed release the same"; fail=1
+fi
+if [ "$(result "$downloads/changed" | grep -v '^  good signature: ')" = "${expected/same: $zip/differs: $zip}" ] &&
+   [ $status -ne 0 ]; then
+  echo "ok: check-release.sh names the zip with one byte changed, and fails"
+else
+  echo "FAIL: check-release.sh does not name the changed zip alone (status $status)"; fail=1
+fi
+# Signing the checker's build again with the publisher's keys gives the
+# publisher's signatures.
+env "${publisher_env[@]}" SOURCE_DATE_EPOCH="$epoch" \
+  "$root/scripts/lib/sign-openpgp.sh" "$check/check-1/files/SHA256SUMS" "$out/SHA256SUMS.asc"
+cp "$check/source/build-release/windows/Velmora.exe" "$out/Velmora.exe"
+env "${publisher_env[@]}" SOURCE_DATE_EPOCH="$epoch" "$root/packaging/windows/sign.sh" program \
+  "$out/Velmora.exe" Velmora "$(sed -n 's/^VELMORA_WEBSITE:[A-Z]*=//p' "$a/build-release/windows/CMakeCache.txt")" >/dev/null
+for signed in SHA256SUMS.asc:"$a/dist/SHA256SUMS.asc" Velmora.exe:"$inner/zip/Velmora.exe"; do
+  cmp -s "$out/${signed%%:*}" "${signed#*:}" &&
+    echo "ok: ${signed%%:*} signed again with the same keys is the same bytes" ||
+    { echo "FAIL: ${signed%%:*} signed again with the same keys differs"; fail=1; }
+done
+tail -1 "$check/release.log" | grep -q '^release: unsigned: ' ||
+  { echo "FAIL: the unsigned release does not say that it is unsigned"; fail=1; }
+toolkit_b=$(toolkit "$check/source")
 case $toolkit_b in
   "$(realpath -m "$cache_b")"/*) ;;
   *) echo "FAIL: the second release used the toolkit in $toolkit_b, not one in $cache_b"; fail=1 ;;
 esac
-! grep -Fq "$toolkit_a" "$b/build-release/windows/CMakeCache.txt" ||
+! grep -Fq "$toolkit_a" "$check/source/build-release/windows/CMakeCache.txt" ||
   { echo "FAIL: the second release's Windows build took files of the first's toolkit, $toolkit_a"; fail=1; }
 "$root/tests/windows/check-toolkit.sh" "$toolkit_b" || fail=1
 if [ $fresh -eq 1 ]; then
@@ -122,25 +228,16 @@ if [ $fresh -eq 1 ]; then
   done
 fi
 
-names=$( (cd "$a/dist" && ls; cd "$b/dist" && ls) | LC_ALL=C sort -u)
-for name in $names; do
-  if cmp -s "$a/dist/$name" "$b/dist/$name"; then
-    echo "same: $name"
-  elif [ ! -e "$a/dist/$name" ] || [ ! -e "$b/dist/$name" ]; then
-    echo "FAIL: $name is in only one of the two releases"
-    fail=1
-  else
-    echo "FAIL: $name differs; diffoscope:"
-    diffoscope --text "$out/$name.diffoscope.txt" "$a/dist/$name" "$b/dist/$name" >/dev/null || true
-    head -n 150 "$out/$name.diffoscope.txt"
-    echo "(the whole report: $out/$name.diffoscope.txt)"
-    fail=1
-  fi
+for name in $(result "$downloads/release" | sed -n 's/^  differs: //p'); do
+  echo "FAIL: $name differs; diffoscope:"
+  diffoscope --text "$out/$name.diffoscope.txt" "$a/dist/$name" "$check/check-1/files/$name" >/dev/null || true
+  head -n 150 "$out/$name.diffoscope.txt"
+  echo "(the whole report: $out/$name.diffoscope.txt)"
 done
 if [ $fail -eq 0 ]; then
   rm -rf "$home"
-  echo "PASS: both releases are the same bytes ($(echo $names)), from a toolkit with nothing of its build"
+  echo "PASS: the signed release checks out against the source, from a toolkit with nothing of its build"
 else
-  echo "FAIL: the releases differ or their toolkit holds something of its build (the second release: $b)"
+  echo "FAIL: the release's signatures or its check failed, or its toolkit holds something of its build (the check: $check)"
 fi
 exit $fail

@@ -170,8 +170,12 @@ PACKAGES_DEBIAN13=(
 )
 
 # The release (scripts/release.sh): the Windows installer (NSIS), the zip,
-# and diffoscope to show where two builds that should be the same differ.
+# and diffoscope to show where two builds that should be the same differ;
+# its signatures (scripts/release.sh --sign) and their check
+# (scripts/check-release.sh): OpenPGP's gpg and gpgv, osslsigncode and
+# OpenSSL for Authenticode, and 7-Zip, which reads the files in an installer.
 PACKAGES_RELEASE=(
   git gzip nsis zip
   diffoscope-minimal
+  gpg gpg-agent gpgv osslsigncode openssl p7zip-full
 )

@@ -6,12 +6,15 @@
 # uninstaller that the entry names, run silently, removes all of them and
 # leaves the prefix's files and its HKLM\Software registry as they were (but
 # for the machine's own fonts, which Wine lists there as it finds them).
-# Usage: check-installer.sh SETUP.exe Velmora.exe AUTHOR VERSION [SCREENSHOT-DIRECTORY]
+# The installed uninstaller must be the one that 7-Zip reads from the
+# installer (where scripts/check-release.sh takes its signature from); with
+# UNINSTALLER-COPY it is copied there as it was installed, for its signature's check.
+# Usage: check-installer.sh SETUP.exe Velmora.exe AUTHOR VERSION [SCREENSHOT-DIRECTORY [UNINSTALLER-COPY]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/lib/say-failure.sh"
 [ -n "${VELMORA_XVFB:-}" ] || exec "$here/../session/with-xvfb.sh" "$here/check-installer.sh" "$@"
-setup=$(realpath "$1") exe=$2 author=$3 version=$4 shots=${5:-.}
+setup=$(realpath "$1") exe=$2 author=$3 version=$4 shots=${5:-.} uninstaller_copy=${6:-}
 
 work=$(mktemp -d)
 export VELMORA_WINEPREFIX=$work/prefix
@@ -68,6 +71,11 @@ if run "$setup" /S; then pass "silent installation"; else failed "the installer 
 [ -f "$dir/Velmora.exe" ] && cmp -s "$dir/Velmora.exe" "$exe" &&
   pass "Program Files\\Velmora\\Velmora.exe is the program" || failed "no Velmora.exe in $dir"
 [ -f "$dir/Uninstall.exe" ] && pass "uninstaller installed" || failed "no Uninstall.exe in $dir"
+7z e -so "$setup" Uninstall.exe 2>/dev/null >"$work/Uninstall.exe" || true
+cmp -s "$dir/Uninstall.exe" "$work/Uninstall.exe" &&
+  pass "the installed uninstaller is the one that 7-Zip reads from the installer" ||
+  failed "the installed uninstaller differs from the one that 7-Zip reads from the installer"
+[ -z "$uninstaller_copy" ] || cp "$dir/Uninstall.exe" "$uninstaller_copy"
 # The shortcut's target and icon, as the shell link holds them (UTF-16 strings).
 if [ -f "$shortcut" ] &&
    python3 - "$shortcut" <<'PY'
