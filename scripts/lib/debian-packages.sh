@@ -15,8 +15,10 @@ PACKAGES_BUILD=(
 )
 
 # Running the tests: unit tests, the real window under Xvfb, screenshots,
-# and the window read as a screen reader reads it (AT-SPI on a private bus).
+# and the window read as a screen reader reads it (AT-SPI on a private bus);
+# ccache, the compiler cache of the suite's builds (compiler-cache.sh).
 PACKAGES_TEST=(
+  ccache
   libgtest-dev libbenchmark-dev
   python3 python3-pyatspi at-spi2-core dbus-daemon libglib2.0-bin
   xvfb xauth x11-utils xdotool libx11-dev
