@@ -7,8 +7,11 @@
 debian_release=$(. /etc/os-release && echo "${VERSION_ID%%.*}")
 
 # Building and running the program; dpkg-dev's dpkg-buildflags gives the
-# hardened build of the package and the suite its flags.
+# hardened build of the package and the suite its flags. And apt, whose
+# apt-get installs every group: of priority important, not required, it is
+# not part of Debian's base by itself.
 PACKAGES_BUILD=(
+  apt
   cmake g++ make pkg-config dpkg-dev
   libwxgtk3.2-dev libgtk-3-dev
   fonts-liberation
