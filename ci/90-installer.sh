@@ -8,6 +8,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-windows}")
+# Reads CMake's cache with [A-Z], which Turkish collates without I.
+source "$root/scripts/lib/c-locale.sh"
 
 "$root/scripts/lib/install-deps.sh" windows release
 "$root/packaging/windows/build-windows.sh" "$build"
