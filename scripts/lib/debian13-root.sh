@@ -9,6 +9,8 @@
 # Usage: scripts/lib/debian13-root.sh   (as root)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# The sources, and so the key, sorted alike in every language.
+source "$here/c-locale.sh"
 release=trixie variant=minbase
 cache=${VELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}/debian13
 log() { echo "debian13-root: $*" >&2; }
