@@ -2,16 +2,18 @@
 # The README's test command on a developer's everyday machine rather than a
 # fresh one: run by a user other than root, inside that user's own running
 # desktop session, on a machine with a desktop's programs (group lived-in:
-# Debian's Xfce desktop, xdg-utils, Firefox and LibreOffice, sudo, and the
-# fonts of GNOME and KDE), after root has
+# Debian's Xfce desktop, xdg-utils, Firefox and LibreOffice, sudo, the
+# fonts of GNOME and KDE, and German), after root has
 # run the tests on the same machine (CI's first stage). The user
 # (velmora-dev, made if missing) may run apt-get and
 # dpkg through sudo, as the README's commands do for a user other than root,
 # and runs scripts/test.sh from a clone of this checkout's last commit in its
 # home. The session is what a desktop login gives: an X display, a session
 # bus, an accessibility bus, a window manager (openbox), and the user's own
-# Orca. Afterwards that session must run on as before, untouched (its
-# processes, display, buses and windows), and the home must hold nothing new
+# Orca, all in German (de_DE.UTF-8, LANGUAGE=de), and so is every tool that
+# the test command starts outside the tests' own sessions. Afterwards that
+# session must run on as before, untouched (its processes, display, buses
+# and windows), and the home must hold nothing new
 # or changed but ~/.cache and the clone, which holds nothing new but what the
 # test command builds there (build/, build-web/, tests/web/node_modules/).
 # Runs as root, as CI does, without a display or stdin; the session ends
@@ -61,7 +63,7 @@ end_session() {
 trap end_session EXIT
 install -d -m 700 -o "$uid" -g "$gid" "$run"
 
-desktop=(HOME="$home" USER="$user" LOGNAME="$user" SHELL=/bin/bash LANG=C.UTF-8
+desktop=(HOME="$home" USER="$user" LOGNAME="$user" SHELL=/bin/bash LANG=de_DE.UTF-8 LANGUAGE=de
          PATH=/usr/local/bin:/usr/bin:/bin XDG_RUNTIME_DIR="$run"
          XDG_SESSION_TYPE=x11 XDG_CURRENT_DESKTOP=openbox DESKTOP_SESSION=openbox)
 as_user() { setpriv --reuid="$uid" --regid="$gid" --init-groups env -i "${desktop[@]}" "$@"; }

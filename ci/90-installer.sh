@@ -19,6 +19,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 as_built=0
 [ "${1:-}" != --as-built ] || { as_built=1; shift; }
 build=$(realpath -m "${1:-$root/build-windows}")
+# Reads CMake's cache with [A-Z], which Turkish collates without I.
+source "$root/scripts/lib/c-locale.sh"
 
 "$root/scripts/lib/install-deps.sh" windows release
 setting() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }

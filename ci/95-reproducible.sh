@@ -38,6 +38,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib/say-failure.sh"
+. "$root/scripts/lib/c-locale.sh"
 fresh=0
 [ "${1:-}" != --fresh-toolkit ] || { fresh=1; shift; }
 [ $# -gt 0 ] || set -- --without-cross --without-wine

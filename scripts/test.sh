@@ -3,9 +3,11 @@
 # edition in build-web/, and runs every test: the window tests start their
 # own X server, the web tests their own browsers. The program is built with
 # the hardening of its package, so that the suite tests what is shipped.
+# Both builds compile through the compiler cache (scripts/lib/compiler-cache.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/lib/install-deps.sh build test package orca gnome-kde web-test
+source scripts/lib/compiler-cache.sh
 scripts/build-web.sh
 cmake -S . -B build -DVELMORA_BUILD_TESTS=ON -DVELMORA_HARDENING=ON
 cmake --build build -j2

@@ -23,6 +23,8 @@
 # and package lists are left as they are.
 set -euo pipefail
 . "$(dirname "$0")/../../scripts/lib/say-failure.sh"
+# Reads apt-cache's words.
+. "$(dirname "$0")/../../scripts/lib/c-locale.sh"
 
 # An absolute path without links: the one the compiler sees, which the prefix
 # map below must match.

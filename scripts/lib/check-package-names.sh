@@ -8,6 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/debian-packages.sh"
+source "$here/c-locale.sh"
 names=()
 for var in ${!PACKAGES_@}; do
   list="${var}[@]"

@@ -18,8 +18,10 @@ PACKAGES_BUILD=(
 )
 
 # Running the tests: unit tests, the real window under Xvfb, screenshots,
-# and the window read as a screen reader reads it (AT-SPI on a private bus).
+# and the window read as a screen reader reads it (AT-SPI on a private bus);
+# ccache, the compiler cache of the suite's builds (compiler-cache.sh).
 PACKAGES_TEST=(
+  ccache
   libgtest-dev libbenchmark-dev
   python3 python3-pyatspi at-spi2-core dbus-daemon libglib2.0-bin
   xvfb xauth x11-utils xdotool libx11-dev
@@ -54,12 +56,22 @@ PACKAGES_ORCA=(
 # those the ones that every desktop has, xdg-utils, Firefox and LibreOffice;
 # and the fonts that GNOME and KDE bring: Cantarell and Noto Sans, which
 # become the desktop's default sans face, and Noto Color Emoji, which Wine
-# lists too.
+# lists too. The developer's desktop speaks German: the locales, and of what
+# Debian's German tasks (task-german, task-german-desktop) bring the German
+# manual pages, Firefox's and LibreOffice's translations, and the spelling
+# and hyphenation dictionaries that they use (not LibreOffice's help, its
+# thesaurus or the ispell and aspell word lists: data that no command of
+# ours reads, 60 MB more).
 PACKAGES_LIVED_IN=(
   sudo
   task-xfce-desktop xdg-utils firefox-esr libreoffice-core
   fonts-cantarell fonts-noto-core fonts-noto-color-emoji
+  locales-all manpages-de firefox-esr-l10n-de libreoffice-l10n-de hunspell-de-de hyphen-de
 )
+
+# Every locale, without locale-gen, for the CI stages that run in another
+# language than the machine's (docs/developing.md, CI).
+PACKAGES_LOCALES=(locales-all)
 
 # Building and checking the Debian package: Debian's build flags
 # (dpkg-buildflags), icons from the XPM picture, the validators of the

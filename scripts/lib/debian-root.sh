@@ -15,6 +15,8 @@
 # Usage: scripts/lib/debian-root.sh [RELEASE]   (as root)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# The sources, and so the key, sorted alike in every language.
+source "$here/c-locale.sh"
 release=${1:-trixie} variant=minbase
 cache=${VELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}/debian
 log() { echo "debian-root: $*" >&2; }

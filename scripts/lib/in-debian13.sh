@@ -10,8 +10,10 @@
 # the run too), /proc, /sys (read-only), a private /dev with /dev/pts and
 # /dev/shm, a private /tmp, and this machine's resolver and the certificate
 # authorities it adds to Debian's, so that apt and npm reach the archive and
-# the registry. The command runs in the source tree with a root login's plain
-# environment; its status is the script's.
+# the registry. Root's compiler cache there (~/.cache/velmora/ccache) is
+# this machine's ~/.cache/velmora/debian13-ccache, kept for the next run. The
+# command runs in the source tree with a root login's plain environment; its
+# status is the script's.
 #
 # Whatever happens, nothing stays mounted: every mount belongs to the
 # namespace, which ends with the command, every process of the system with
@@ -26,6 +28,7 @@ source_dir=$(cd "$here/../.." && pwd)
 if [ -n "${VELMORA_DEBIAN13_ROOT:-}" ]; then
   # Inside the namespaces: mount what the system needs, then make it the root.
   root=$VELMORA_DEBIAN13_ROOT build=$VELMORA_DEBIAN13_BUILD tree=$VELMORA_DEBIAN13_TREE
+  ccache=$VELMORA_DEBIAN13_CCACHE
   mount --bind "$root" "$root"
   mount -t proc -o nosuid,nodev,noexec proc "$root/proc"
   mount --bind -o ro /sys "$root/sys"
@@ -44,6 +47,8 @@ if [ -n "${VELMORA_DEBIAN13_ROOT:-}" ]; then
   mkdir -p "$root$source_dir"
   mount --bind "$tree" "$root$source_dir"
   mount --bind "$build" "$root$source_dir/build"
+  mkdir -p "$root/root/.cache/velmora/ccache"
+  mount --bind "$ccache" "$root/root/.cache/velmora/ccache"
   mkdir "$root/.host"
   cd "$root"
   pivot_root . .host
@@ -63,6 +68,8 @@ fi
 [ "$(id -u)" -eq 0 ] || { echo "in-debian13.sh must run as root" >&2; exit 1; }
 "$here/install-deps.sh" debian13 >&2
 tarball=$("$here/debian-root.sh" trixie)
+ccache=${VELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora}/debian13-ccache
+mkdir -p "$ccache"
 
 run=$(mktemp -d /var/tmp/velmora-debian13.XXXXXX)
 child=""
@@ -103,6 +110,7 @@ mkdir -p "$run/tree/build"
 # this script ends it at once, with the script's own input (a shell inside
 # reads the terminal).
 VELMORA_DEBIAN13_ROOT=$run/root VELMORA_DEBIAN13_BUILD=$build VELMORA_DEBIAN13_TREE=$run/tree \
+  VELMORA_DEBIAN13_CCACHE=$ccache \
   unshare --mount --propagation private --pid --fork --kill-child "$0" "$@" <&0 &
 child=$!
 wait "$child" && status=0 || status=$?

@@ -7,6 +7,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/debian-packages.sh"
+# Reads apt-get's words, and upper-cases group names as in the C locale.
+source "$here/c-locale.sh"
 
 wanted=() architectures=()
 for request in "$@"; do

@@ -13,6 +13,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 id=org.velmora.Velmora
+source "$source_dir/scripts/lib/c-locale.sh"
 
 source "$(dirname "$0")/require-tools.sh"
 require_tools dpkg-deb dpkg-shlibdeps lintian ar

@@ -7,6 +7,7 @@
 set -euo pipefail
 build=$1 xpm=$2
 id=org.velmora.Velmora
+source "$(dirname "$0")/../../scripts/lib/c-locale.sh"
 
 source "$(dirname "$0")/require-tools.sh"
 require_tools desktop-file-validate appstreamcli convert identify

@@ -26,6 +26,10 @@ PROPERTIES = [
     ("-fcf-protection", "x86 feature:", {"IBT", "SHSTK"}),
     ("-mbranch-protection=standard", "AArch64 feature:", {"BTI", "PAC"}),
 ]
+# readelf's words as the C locale has them, whatever the caller's language,
+# as scripts/lib/c-locale.sh gives the shell scripts.
+os.environ["LC_ALL"] = "C.UTF-8"
+os.environ.pop("LANGUAGE", None)
 
 
 def compile_commands(path):

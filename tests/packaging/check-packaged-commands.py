@@ -31,6 +31,10 @@ import started  # noqa: E402
 
 TOP = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parents[2])
 PATH = "/usr/sbin:/usr/bin:/sbin:/bin"
+# dpkg's words (its diversions) as the C locale has them, whatever the
+# caller's language, as scripts/lib/c-locale.sh gives the shell scripts.
+os.environ["LC_ALL"] = "C.UTF-8"
+os.environ.pop("LANGUAGE", None)
 # What install-deps.sh becomes root with.
 PRIVILEGE = "sudo"
 PRIVILEGE_STEP = "scripts/lib/install-deps.sh"

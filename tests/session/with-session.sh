@@ -11,10 +11,14 @@
 # files go there too (TMPDIR), so that no test meets another's, or another
 # user's, at a fixed name. Whatever still runs in the session when the
 # command ends, the services that its bus started among them, ends with it.
+# The session speaks the C locale's language, the words of the tests' checks
+# (Orca's speech, the toolkit's own texts), whatever the caller's desktop
+# speaks.
 set -eu
 [ -z "${VELMORA_SESSION:-}" ] || exec "$@"
 . "$(dirname "$0")/wait-until.sh"
 . "$(dirname "$0")/session-processes.sh"
+. "$(dirname "$0")/../../scripts/lib/c-locale.sh"
 
 : "${XDG_CACHE_HOME:=${HOME:-/nonexistent}/.cache}"
 session=$(mktemp -d "${TMPDIR:-/tmp}/velmora-session.XXXXXX")

@@ -5,6 +5,7 @@
 # relocations without which Windows cannot move it.
 # Usage: check-pe-hardening.sh Velmora.exe [objdump]
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib/c-locale.sh"
 exe=$1
 objdump=${2:-x86_64-w64-mingw32-objdump}
 

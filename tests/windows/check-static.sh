@@ -2,6 +2,7 @@
 # Velmora.exe must run with no DLL beside it: every DLL it imports is one that
 # Windows 10 and 11 ship. Usage: check-static.sh Velmora.exe [objdump]
 set -euo pipefail
+. "$(dirname "$0")/../../scripts/lib/c-locale.sh"
 exe=$1
 objdump=${2:-x86_64-w64-mingw32-objdump}
 

@@ -13,6 +13,7 @@
 # Usage: check-toolkit.sh PREFIX
 set -euo pipefail
 . "$(dirname "$0")/../../scripts/lib/say-failure.sh"
+. "$(dirname "$0")/../../scripts/lib/c-locale.sh"
 prefix=$(realpath "$1")
 host=x86_64-w64-mingw32
 fail=0
