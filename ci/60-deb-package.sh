@@ -27,8 +27,8 @@ took() { echo "=== $1: $(($2 / 60)) min $(($2 % 60)) s"; }
 # The second build's user, a system account of its own. reprotest becomes
 # it, and root, with sudo, through tests/packaging/reprotest-path/sudo on
 # Debian 12; the host and domain name change in a UTS namespace that sudo
-# enters. The build's checks read what tools print in the caller's
-# language: they are run in the C locale.
+# enters. The second build's French reaches the build, not the words that
+# its checks read: those ask for the C locale themselves.
 user=velmora-builder
 id "$user" >/dev/null 2>&1 || useradd --system --user-group --home-dir /nonexistent "$user" ||
   id "$user" >/dev/null
@@ -42,7 +42,7 @@ mapfile -t files < <(git ls-files --cached --others --exclude-standard |
 PATH=$PWD/tests/packaging/reprotest-path:$PATH \
   reprotest --verbosity=1 --store-dir "$store/builds" --source-pattern "${files[*]}" \
   --vary="user_group.available+=$user:$user,domain_host.use_sudo=1" \
-  -c 'env LC_ALL=C.UTF-8 LANGUAGE= packaging/build-deb.sh' . "build/$deb"
+  -c packaging/build-deb.sh . "build/$deb"
 mkdir -p build
 cp "$store/builds/control/source-root/build/$deb" "build/$deb"
 took "reprotest" $((SECONDS - start))

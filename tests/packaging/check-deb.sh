@@ -64,7 +64,7 @@ grep -Eq '^ +[0-9]+ bytes, +[0-9]+ lines +md5sums' <<<"$(dpkg-deb -I "$deb")" ||
 
 # The archive's members as dpkg-deb writes them (lintian does not look):
 # rw-r--r--, whatever the umask of the build.
-members=$(LC_ALL=C ar tv "$deb" | awk '{ print $1, $NF }')
+members=$(ar tv "$deb" | awk '{ print $1, $NF }')
 [ "$members" = "rw-r--r-- debian-binary
 rw-r--r-- control.tar.gz
 rw-r--r-- data.tar.gz" ] || fail "archive members: ${members//$'\n'/, }"
