@@ -4,7 +4,7 @@
 # desktop session, on a machine with a desktop's programs (group lived-in:
 # Debian's Xfce desktop, xdg-utils, Firefox and LibreOffice, sudo, the
 # fonts of GNOME and KDE, and German), after root has
-# run the tests on the same machine (CI's first stage). The user
+# run the tests on the same machine (CI's first stage, ci/00-scrubbed.sh). The user
 # (velmora-dev, made if missing) may run apt-get and
 # dpkg through sudo, as the README's commands do for a user other than root,
 # and runs scripts/test.sh from a clone of this checkout's last commit in its
