@@ -37,7 +37,7 @@ for dir in "$@"; do
   [ -d "$dir" ] || { echo "check-release: no such folder: $dir" >&2; exit 2; }
   dirs+=("$(realpath "$dir")")
 done
-export LC_ALL=C
+. "$root/scripts/lib/c-locale.sh"
 log() { echo "check-release: $*"; }
 "$root/scripts/lib/install-deps.sh" release
 

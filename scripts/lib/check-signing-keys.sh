@@ -12,7 +12,7 @@ fail=0
 wrong() { echo "release: --sign: $*" >&2; fail=1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export LC_ALL=C
+. "$here/c-locale.sh"
 
 key=${VELMORA_OPENPGP_KEY:-}
 keyring=${GNUPGHOME:-~/.gnupg}

@@ -15,6 +15,6 @@ passphrase=()
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
 rm -f "$out"
-LC_ALL=C gpg --batch --no-tty --yes --faked-system-time "$SOURCE_DATE_EPOCH!" "${passphrase[@]}" \
+gpg --batch --no-tty --yes --faked-system-time "$SOURCE_DATE_EPOCH!" "${passphrase[@]}" \
   --local-user "$VELMORA_OPENPGP_KEY!" --armor --detach-sign --output "$out" "$file" 2>"$errors" ||
   { cat "$errors" >&2; exit 1; }
