@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Windows program and its tests (packaging/windows/build-windows.sh) and runs
-# the Windows tests: the calculation's suite under Wine, the "no DLL beside
-# it" check, the resource checks with icoutils, and a smoke test of
-# Velmora.exe under Wine in a private Xvfb display.
+# the Windows tests (tests/windows/CMakeLists.txt): under Wine, the
+# calculation's suite and the portable extended arithmetic against the x87
+# hardware, a smoke test of Velmora.exe in a private Xvfb display at 96 and
+# at 144 dpi, and what Windows's screen readers find (the order of the child
+# windows, the fields' names and descriptions); and, read from the files,
+# the "no DLL beside it" check, the PE header's ASLR and DEP, the resources
+# (with icoutils) and the toolkit's libraries, which must hold no clock time
+# or path of their build.
 # Usage: ci/70-windows.sh [BUILD-DIRECTORY]   (default build-windows)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -8,7 +8,7 @@
 #   and SHA256SUMS of them all (sha256sum -c reads it);
 #   with --sign also SHA256SUMS.asc, its OpenPGP signature.
 # A failed run leaves no dist/. The files are reproducible: the same commit
-# gives the same bytes wherever and whenever it is built (README, "Releases").
+# gives the same bytes wherever and whenever it is built (docs/reproducible.md).
 #
 # Usage: scripts/release.sh [--sign] [--without-cross] [--without-wine]
 #   --sign           signs the release with the publisher's keys, which the
@@ -33,7 +33,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # CXXFLAGS or CMAKE_BUILD_TYPE for CMake, GZIP for gzip, ZIPOPT for zip,
 # NSISCONFDIR for makensis, ...). So the script runs again in an environment
 # of its own: the system's PATH, and of the caller's only the home, the
-# caches, the number of jobs and the proxies.
+# caches, the number of jobs, the proxies, and the keyring and the keys of
+# --sign (GNUPGHOME and the VELMORA_ variables below).
 if [ -z "${VELMORA_RELEASE_ENV:-}" ]; then
   kept=()
   for name in HOME USER LOGNAME TMPDIR XDG_CACHE_HOME VELMORA_CACHE VELMORA_JOBS \
