@@ -5,7 +5,7 @@
 # caller's session fails here. Afterwards the home may hold caches, nothing
 # else. Its one setting is the language, Turkish (LC_ALL=tr_TR.UTF-8), whose
 # case mapping of "i" differs from the C locale's: CI's stages each run in a
-# language of their own (docs/developing.md, CI). CI's first stage: the run
+# language of their own (docs/ci.md). CI's first stage: the run
 # of the test command that the others come after.
 # Usage: ci/00-scrubbed.sh
 set -euo pipefail

@@ -13,7 +13,7 @@ build="$root/build-soft"
 "$root/scripts/lib/install-deps.sh" build test orca locales
 source "$root/scripts/lib/compiler-cache.sh"
 # In French, set by LC_ALL: CI's stages each run in a language of their own
-# (docs/developing.md, CI).
+# (docs/ci.md).
 export LC_ALL=fr_FR.UTF-8 LANGUAGE=
 cmake -S "$root" -B "$build" -DVELMORA_SOFTWARE_EXTENDED=ON -DVELMORA_BUILD_BENCHMARKS=OFF >/dev/null
 nice cmake --build "$build" -j2

@@ -10,7 +10,7 @@ build="$root/build-asan"
 "$root/scripts/lib/install-deps.sh" build test orca locales
 source "$root/scripts/lib/compiler-cache.sh"
 # In Estonian, whose collation differs from the C locale's: CI's stages
-# each run in a language of their own (docs/developing.md, CI).
+# each run in a language of their own (docs/ci.md).
 export LANG=et_EE.UTF-8 LANGUAGE=et LC_ALL=
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

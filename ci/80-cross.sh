@@ -28,7 +28,7 @@ build=$(realpath -m "${2:-$root/build-$arch}")
 "$root/scripts/lib/install-deps.sh" test orca cross locales "compiler-$arch" "target:$arch"
 source "$root/scripts/lib/compiler-cache.sh"
 # In Japanese: CI's stages each run in a language of their own
-# (docs/developing.md, CI).
+# (docs/ci.md).
 export LANG=ja_JP.UTF-8 LANGUAGE=ja LC_ALL=
 "$root/packaging/build-deb.sh" "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
   -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCHMARKS=OFF

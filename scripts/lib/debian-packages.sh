@@ -70,7 +70,7 @@ PACKAGES_LIVED_IN=(
 )
 
 # Every locale, without locale-gen, for the CI stages that run in another
-# language than the machine's (docs/developing.md, CI).
+# language than the machine's (docs/ci.md).
 PACKAGES_LOCALES=(locales-all)
 
 # Building and checking the Debian package: Debian's build flags
