@@ -43,7 +43,7 @@ LABEL_LIST = re.compile(r"\blabels?\s+((?:`[^`]+`(?:,\s*|\s+and\s+|\s+or\s+)?)+)
 
 def ignore_patterns():
     path = SOURCE / ".gitignore"
-    lines = path.read_text().splitlines() if path.exists() else []
+    lines = path.read_text(encoding="utf-8").splitlines() if path.exists() else []
     return [line.strip() for line in lines if line.strip() and not line.startswith("#")]
 
 
@@ -85,10 +85,10 @@ TOP_ENTRIES = {f.split("/")[0] for f in FILES}
 BASENAMES = {f.rsplit("/", 1)[-1] for f in FILES}
 THIS = str(Path(__file__).resolve().relative_to(SOURCE)) if Path(__file__).resolve().is_relative_to(SOURCE) else ""
 CODE_TEXT = "\n".join(
-    (SOURCE / f).read_text(errors="replace") for f in FILES
+    (SOURCE / f).read_text(encoding="utf-8", errors="replace") for f in FILES
     if not f.endswith(".md") and f != THIS and Path(f).suffix in TEXT_SUFFIXES)
 CODE_WORDS = set(re.findall(r"\w+", CODE_TEXT))
-CMAKE_TEXT = "\n".join((SOURCE / f).read_text() for f in FILES
+CMAKE_TEXT = "\n".join((SOURCE / f).read_text(encoding="utf-8") for f in FILES
                        if f.endswith("CMakeLists.txt") or f.endswith(".cmake"))
 # Tests that a CMakeLists.txt defines by name: the Windows build's, and
 # those of options that this build may not have.
@@ -137,7 +137,7 @@ def prose_lines(document):
     """(line, is_code) for each line: fenced and indented code blocks are code."""
     fenced = False
     previous_blank, previous_code = True, False
-    for line in (SOURCE / document).read_text().splitlines():
+    for line in (SOURCE / document).read_text(encoding="utf-8").splitlines():
         if line.lstrip().startswith("```"):
             fenced = not fenced
             yield line, True
