@@ -150,6 +150,30 @@ def prose_lines(document):
         previous_blank, previous_code = line.strip() == "", code and line.strip() != ""
 
 
+def logical_lines(document):
+    """(number, text, is_code): a line of prose whose code span goes on in the
+    next line is read with it, under its first line's number."""
+    pending = None
+    for number, (line, code) in enumerate(prose_lines(document), 1):
+        if pending:
+            start, text = pending
+            if code or not line.strip():
+                yield start, text, False
+                pending = None
+            else:
+                text += " " + line.strip()
+                pending = (start, text) if text.count("`") % 2 else None
+                if not pending:
+                    yield start, text, False
+                continue
+        if not code and line.count("`") % 2:
+            pending = (number, line)
+        else:
+            yield number, line, code
+    if pending:
+        yield pending[0], pending[1], False
+
+
 def alternatives(pattern):
     """The pattern once for each alternative of its first group or of itself."""
     depth, start = 0, None
@@ -224,9 +248,21 @@ def check_word(word, say):
 def check_document(document):
     findings = []
     headings = {document: anchors(document)}
-    for number, (line, code) in enumerate(prose_lines(document), 1):
+    label_table = False
+    for number, line, code in logical_lines(document):
         def say(message):
             findings.append(f"{document}:{number}: {message}")
+        # A table whose first column is headed "Label" lists labels there.
+        if not code and line.startswith("|"):
+            first = line.strip("|").split("|")[0].strip()
+            if first == "Label":
+                label_table = True
+            elif label_table and not set(first) <= set("-: "):
+                for label in re.findall(r"`([^`]+)`", first):
+                    if label not in LABELS:
+                        say(f"`{label}` is no label of the build")
+        else:
+            label_table = False
         for name in set(VELMORA_NAME.findall(line)):
             if name not in CODE_WORDS:
                 say(f"{name} is read nowhere in the code")
