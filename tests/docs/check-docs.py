@@ -6,12 +6,14 @@ what is there. Each line of theirs is read as text, and fails the check when
     case, its punctuation dropped, spaces as hyphens, -1, -2 ... for repeats);
   - a path of the tree in code (`ci/50-fuzz.sh`, `tests/web/`: a path whose
     first part is at the top of the tree, or a bare name of a script or
-    source file) is not a file or folder of it, or one that git ignores;
+    source file) is not a file or folder of it, or one that git ignores
+    (but for the publisher's key, which the publisher commits);
   - a VELMORA_ name, anywhere, or a -DNAME= option is not read by the code
     (found as a word in the tree's files other than the documents);
   - a ctest -R/-E pattern in code matches no test of the build, a -L/-LE
     pattern no label (each alternative of a pattern on its own), a name
-    after "label" or "labels" is no label, a GoogleTest case (`Suite.Case`)
+    after "label" or "labels", or in a table's column headed "Label", is no
+    label, a GoogleTest case (`Suite.Case`)
     is no test, and a snake_case name in code is none of: a test or label of
     the build, a test or target that a CMakeLists.txt defines (the Windows
     build's, and tests of options this build lacks), a word of the code.
