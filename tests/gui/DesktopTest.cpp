@@ -91,10 +91,11 @@ Placement PlacementOf(Display* display, Window client) {
 
 // The window manager settles the frame in a few steps, and a slow program
 // may take a while to answer the last: waits until the window has stayed
-// framed, at the size the program asks for, for a second.
+// framed, at the size the program asks for, for a second (up to half a
+// minute, as under an emulator beside other tests).
 Placement Settled(Display* display, Window client) {
   Placement placed = PlacementOf(display, client);
-  for (int i = 0, same = 0; i < 60 && !(same >= 4 && placed.Framed()); ++i) {
+  for (int i = 0, same = 0; i < 120 && !(same >= 4 && placed.Framed()); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     const Placement before = placed;
     placed = PlacementOf(display, client);

@@ -18,8 +18,10 @@ inline void PrintTo(const wxString& text, std::ostream* out) { *out << '"' << te
 inline void PrintTo(const wxPoint& p, std::ostream* out) { *out << '(' << p.x << ", " << p.y << ')'; }
 inline void PrintTo(const wxSize& s, std::ostream* out) { *out << s.x << " x " << s.y; }
 
-// Processes events until the condition holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& condition, long timeoutMs = 5000) {
+// Processes events until the condition holds or the time is up: by default
+// half a minute, which only a failing wait takes, as under an emulator on a
+// busy machine a step takes many times longer than at home.
+inline bool WaitFor(const std::function<bool()>& condition, long timeoutMs = 30000) {
   wxStopWatch watch;
   while (!condition()) {
     if (watch.Time() > timeoutMs)

@@ -14,7 +14,8 @@ TEST_F(WindowTest, NumbersTypedWithTabBetweenThemGiveTheResult) {
   user_.Key(WXK_TAB);
   user_.Type("35");
   user_.Key(WXK_TAB);
-  ASSERT_EQ(wxWindow::FindFocus(), ResistanceButton());
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == ResistanceButton(); }))
+      << "the third Tab leads to Resistance";
   user_.Key(WXK_SPACE);
   EXPECT_TRUE(WaitFor([&] { return Edit(4)->GetValue() == "0.098286"; }))
       << "result field shows \"" << Edit(4)->GetValue() << "\"";
@@ -28,7 +29,7 @@ TEST_F(WindowTest, TabAndShiftTabWalkTheFormInReadingOrder) {
   const std::vector<wxWindow*> order = {Edit(1), Edit(2),      Edit(3),      ResistanceButton(),
                                         Edit(4), ClearButton(), AboutButton()};
   auto focusIs = [](wxWindow* expected) {
-    return WaitFor([expected] { return wxWindow::FindFocus() == expected; }, 2000);
+    return WaitFor([expected] { return wxWindow::FindFocus() == expected; });
   };
   // Forward twice round, so that "About" comes round to the length field.
   for (std::size_t step = 1; step <= 2 * order.size(); ++step) {

@@ -112,8 +112,10 @@ class ProgramProcess : public testing::Test {
     posix_spawn_file_actions_destroy(&actions);
   }
 
+  // Up to half a minute, for the window and for the end: under an emulator,
+  // beside other tests, the toolkit takes its time.
   std::vector<Window> WaitForWindow() {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
       auto windows = WindowsTitled(display_, "Velmora");
       if (!windows.empty()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -126,7 +128,7 @@ class ProgramProcess : public testing::Test {
 
   // The exit status, or -1 if the process is still running after the wait.
   int WaitForExit() {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 600; ++i) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = 0;

@@ -83,7 +83,7 @@ class ScreenReaderView(unittest.TestCase):
                 if window else []
             return texts if len(texts) == len(ROWS) else None
 
-        found = wait_for(fields, 30)
+        found = wait_for(fields)
         if not found:
             cls.tearDownClass()
             raise AssertionError("no window Velmora with four text fields on the accessibility bus")
@@ -129,15 +129,15 @@ class ScreenReaderView(unittest.TestCase):
             click(field)
             xdotool("key", "--clearmodifiers", "ctrl+a", "BackSpace")
             xdotool("type", "--delay", "30", text)
-            wait_for(lambda f=field, t=text: text_of(f) == t, 5)
+            wait_for(lambda f=field, t=text: text_of(f) == t)
             self.assertEqual(text_of(field), text)
         click(self.named("Resistance", pyatspi.ROLE_PUSH_BUTTON))
-        self.assertTrue(wait_for(lambda: text_of(result) == "0.098286", 5),
+        self.assertTrue(wait_for(lambda: text_of(result) == "0.098286"),
                         f"the result field reads {text_of(result)!r}")
         self.assertEqual(result.name, "Resistance")
 
         click(self.named("Clear", pyatspi.ROLE_PUSH_BUTTON))
-        self.assertTrue(wait_for(lambda: all(text_of(f) == "" for f in self.fields), 5),
+        self.assertTrue(wait_for(lambda: all(text_of(f) == "" for f in self.fields)),
                         f"after Clear the fields read {[text_of(f) for f in self.fields]}")
         self.assertEqual([f.name for f in self.fields], [caption for caption, _, _ in ROWS])
 

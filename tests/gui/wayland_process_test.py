@@ -69,6 +69,14 @@ def close_with_kwin(bus, attempt):
 
 CLOSE = {"mutter": close_with_mutter, "kwin": close_with_kwin}
 
+# The window has its first picture once GTK has given its surface a buffer.
+# (libwayland names an object wl_surface@3 up to 1.22, as on Debian 12, and
+# wl_surface#3 from 1.23 on, as on Debian 13.)
+DRAWN = r"-> wl_surface[@#]\d+\.attach\(wl_buffer[@#]"
+# ... and the compositor has it once GTK has committed the surface: what GTK
+# tells of the window along with that picture comes in between.
+FIRST_FRAME = re.compile(DRAWN + r".*?-> wl_surface[@#]\d+\.commit\(\)", re.DOTALL)
+
 
 class WaylandProcessTest(unittest.TestCase):
     def start(self, log):
@@ -86,11 +94,7 @@ class WaylandProcessTest(unittest.TestCase):
         def protocol():
             log.seek(0)
             return log.read()
-        # The window has its first picture once GTK has given its surface a
-        # buffer. (libwayland names an object wl_surface@3 up to 1.22, as on
-        # Debian 12, and wl_surface#3 from 1.23 on, as on Debian 13.)
-        drawn = r"-> wl_surface[@#]\d+\.attach\(wl_buffer[@#]"
-        self.assertTrue(wait_for(lambda: re.search(drawn, protocol())),
+        self.assertTrue(wait_for(lambda: re.search(DRAWN, protocol())),
                         "the program never drew its window")
         return program, protocol
 
@@ -98,6 +102,12 @@ class WaylandProcessTest(unittest.TestCase):
         with tempfile.TemporaryFile("w+") as log:
             _, protocol = self.start(log)
             geometry = r"-> xdg_surface[@#]\d+\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)"
+            # GTK writes the window's geometry after the first picture's
+            # buffer, and under an emulator a good while after it.
+            frame = wait_for(lambda: FIRST_FRAME.search(protocol()))
+            self.assertTrue(frame, "the program never committed its first frame")
+            self.assertRegex(protocol()[:frame.end()], geometry,
+                             "the first frame tells the compositor no window geometry")
             sizes = {(int(w), int(h)) for w, h in re.findall(geometry, protocol())}
             self.assertEqual(sizes, {(320, 320)}, "the window's sizes, title bar included")
             # And no title bar of the compositor's around it: KWin's decoration

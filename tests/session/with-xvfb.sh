@@ -10,13 +10,15 @@
 #                         fluxbox, icewm, xfwm4, metacity, mutter (GNOME's)
 #                         or kwin_x11 (KDE's)
 # The server is started with -noreset: it would forget its resources when the
-# last client disconnects.
+# last client disconnects. And with -r, without autorepeat: on a busy machine
+# (an emulated test most of all) a synthetic key press may wait longer than
+# the repeat delay for its release, and the server would type it again.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 [ -n "${VELMORA_SESSION:-}" ] || exec "$here/with-session.sh" "$0" "$@"
 . "$here/wait-until.sh"
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$displayfile" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -r 3>"$displayfile" 2>/dev/null &
 xvfb=$!
 wm=""
 trap 'kill $wm $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT

@@ -10,6 +10,7 @@ import { axeViolations } from './lib/axe.js';
 import { engineNames, openBrowser } from './lib/browsers.js';
 import { calculate, enter, shownResult, values, waitUntilReady } from './lib/form.js';
 import { calculationCases } from './lib/oracle.js';
+import { waitFor } from './lib/processes.js';
 import { SiteServer } from './lib/server.js';
 import { about, engine, outputDir, siteDir } from './lib/settings.js';
 
@@ -156,6 +157,7 @@ describe(`the page in ${engineNames[engine]}`, () => {
     // no screen reader speaks, is all that may differ.
     let last;
     const announces = async (words) => {
+      await waitFor('the announcement', () => tab.evaluate(() => window.velmoraAnnounced.length > 0));
       await new Promise((resolve) => setTimeout(resolve, 600));
       const texts = await tab.evaluate(() => window.velmoraAnnounced.splice(0));
       assert.deepEqual(texts.map((text) => text.replace(/\u00a0$/, '')), [words]);
@@ -447,7 +449,9 @@ describe(`the page in ${engineNames[engine]}`, () => {
     const refused = await tab.evaluate(async () => {
       const image = new Image();
       image.src = 'data:image/gif;base64,R0lGODlhAQABAAAAACw=';
-      await new Promise((resolve) => setTimeout(resolve, 300));
+      const end = Date.now() + 20000;
+      while (!window.velmoraViolations.length && Date.now() < end)
+        await new Promise((resolve) => setTimeout(resolve, 20));
       return window.velmoraViolations.splice(0);
     });
     assert.ok(refused.length > 0, 'the refused picture is reported');
@@ -477,10 +481,10 @@ describe(`the page in ${engineNames[engine]}`, () => {
   });
 });
 
-// Where the focus is once it has come to an element, within 3 s.
+// Where the focus is once it has come to an element, within 20 s.
 function focusLands(tab) {
   return tab.evaluate(async () => {
-    const end = Date.now() + 3000;
+    const end = Date.now() + 20000;
     while (document.activeElement === document.body && Date.now() < end)
       await new Promise((resolve) => setTimeout(resolve, 20));
     return document.activeElement.id;

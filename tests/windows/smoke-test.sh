@@ -9,6 +9,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 [ -n "${VELMORA_XVFB:-}" ] || exec "$here/../session/with-xvfb.sh" "$here/smoke-test.sh" "$@"
+. "$here/../session/wait-until.sh"
 exe=$1
 shots=${2:-.}
 dpi=${3:-96}
@@ -87,11 +88,17 @@ set_field() {  # x y text: select all of the field's text and type over it
   [ -z "$3" ] || xdotool type --delay 60 -- "$3"
   sleep 0.2
 }
+# The result field's text, copied as a user copies it. Wine takes the
+# clipboard a while after the key press, and until then it holds the copy
+# before: it is emptied first, and read once it holds text again.
+copied() { text=$(timeout 10 xclip -o -selection clipboard 2>/dev/null) && [ -n "$text" ]; }
 read_result() {
+  printf '' | xclip -selection clipboard >/dev/null 2>&1
   click 146 250
   xdotool key --clearmodifiers Home shift+End ctrl+c
-  sleep 0.5
-  timeout 10 xclip -o -selection clipboard 2>/dev/null || true
+  text=""
+  wait_until 300 "the copy" copied 2>/dev/null || true
+  printf '%s\n' "$text"
 }
 
 check_case() {  # length width thickness expected
