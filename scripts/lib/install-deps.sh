@@ -52,7 +52,8 @@ for ((try = 1; ; try++)); do
 done
 # The services of SERVICES_KEPT_OFF that this install brings do not start as
 # their packages install (a policy-rc.d for the install's time, where the
-# machine has none), and are disabled after it: the tests start the programs
+# machine has none), and are disabled after it (by systemctl, or where
+# systemd is not installed by update-rc.d): the tests start the programs
 # themselves, on ports of their own.
 coming=()
 for service in "${SERVICES_KEPT_OFF[@]}"; do
