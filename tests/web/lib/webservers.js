@@ -9,8 +9,8 @@
 // temporary files in the run's directory.
 //
 // Every server runs in the test's own process group (so that CTest's end of
-// a test ends it too), and every one that is still running when the test's
-// process ends is killed then, whatever the outcome.
+// a test ends it too); whatever the outcome, every one that still runs when
+// the test's process ends is killed then, and the run's directory removed.
 import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { chmodSync, cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -40,10 +40,23 @@ export const readmeLines = {
 };
 
 const running = new Set();
-process.on('exit', () => {
-  for (const child of running) child.kill('SIGKILL');
-});
-for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(1));
+const directories = new Set();
+let ending = false;
+// Each server, told to stop (SIGTERM), ends its own workers.
+function endAll() {
+  ending = true;
+  for (const child of running) child.kill('SIGTERM');
+  for (const dir of directories) rmSync(dir, { recursive: true, force: true });
+}
+process.on('exit', endAll);
+// Told to stop: while a browser is open, Puppeteer's own listener closes it
+// and the test, its servers gone, ends by itself.
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.on(signal, () => {
+    endAll();
+    if (process.listenerCount(signal) === 1) process.exit(1);
+  });
+}
 
 const run = (command, args, options = {}) => execFileSync(command, args, { stdio: ['ignore', 'pipe', 'pipe'], ...options });
 
@@ -137,6 +150,7 @@ export class Hosting {
     // Where the servers' own users (www-data, nobody) reach it, when the
     // test runs as root: not in the session's private directory.
     this.dir = mkdtempSync('/tmp/velmora-servers-');
+    directories.add(this.dir);
     chmodSync(this.dir, 0o755);
     this.root = join(this.dir, 'www');
     this.site = join(this.root, 'velmora');
@@ -159,6 +173,7 @@ export class Hosting {
 
   // Server KIND started, on PORT or a free one (options: headersModule).
   async start(kind, { port, ...options } = {}) {
+    if (ending) throw new Error(`${kind} not started: the test is stopping`);
     port ??= await freePort();
     const dir = join(this.dir, `${kind}-${port}`);
     rmSync(dir, { recursive: true, force: true });
@@ -177,6 +192,7 @@ export class Hosting {
 
   remove() {
     rmSync(this.dir, { recursive: true, force: true });
+    directories.delete(this.dir);
   }
 }
 
