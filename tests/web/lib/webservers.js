@@ -13,7 +13,7 @@
 // the test's process ends is killed then, and the run's directory removed.
 import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
-import { chmodSync, cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, cpSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { connect } from 'node:net';
 import { basename, join } from 'node:path';
 import { freePort, waitFor } from './processes.js';
@@ -228,5 +228,3 @@ export function curlHeaders(authority, command) {
   return run('sh', ['-c', command], { env: { PATH: '/usr/bin:/bin', CURL_CA_BUNDLE: authority, LC_ALL: 'C' } })
     .toString();
 }
-
-export const readText = (path) => readFileSync(path, 'utf8');
