@@ -214,8 +214,8 @@ class WebServer {
   }
 }
 
-// The authority trusted in an NSS database (Chromium's HOME/.pki/nssdb, or
-// a Firefox profile), made there if there is none.
+// The authority trusted in a new NSS database in DATABASE (Chromium's
+// HOME/.pki/nssdb, or a new Firefox profile).
 export function trust(database, authority) {
   mkdirSync(database, { recursive: true });
   run('certutil', ['-N', '-d', `sql:${database}`, '--empty-password']);
