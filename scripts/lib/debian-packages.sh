@@ -176,10 +176,10 @@ PACKAGES_WEB_TEST=(
 dpkg-query -W -f='${Provides}' nodejs 2>/dev/null | grep -qw npm || PACKAGES_WEB_TEST+=(npm)
 
 # The web servers that the web edition's tests start on ports of their own
-# (tests/web/servers): Apache's program alone, nginx and Caddy, whose
+# (tests/web/servers.test.js): Apache's program alone, nginx and Caddy, whose
 # services install-deps.sh keeps from starting and leaves disabled
 # (SERVICES_KEPT_OFF); libnss3-tools' certutil trusts the tests' own
-# certificate authority in the browsers' profiles.
+# certificate authority (openssl) in the browsers' profiles; curl and unzip.
 PACKAGES_WEB_SERVERS=(apache2-bin nginx caddy libnss3-tools curl openssl unzip)
 SERVICES_KEPT_OFF=(nginx caddy caddy-api)
 
