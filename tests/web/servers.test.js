@@ -75,6 +75,8 @@ describe(`the release's web zip on ${serverNames[kind]}`, () => {
       const missing = name === 'no-such-file';
       assert.equal(answers[index].status, missing ? 404 : 200, `/velmora/${name}`);
       faults.push(...headerFaults(missing ? null : name || 'index.html', answers[index].headers));
+      // nginx: the location's own add_header, beside the snippet's, holds too.
+      if (kind === 'nginx' && !missing) assert.equal(answers[index].headers['x-frame-options'], 'DENY', name);
     }
     assert.deepEqual(faults, []);
   });
