@@ -141,12 +141,10 @@ for arch in arm64 i386; do
   fi
 done
 
-# The web edition: its site for any static web server, in a folder
-# velmora-VERSION-web/, the files in the order of their names.
+# The web edition: its site for any static web server in a folder
+# velmora-VERSION-web/, with the servers' configurations (web/CMakeLists.txt).
 step "web edition" scripts/build-web.sh "$work/web"
-mapfile -t site < <(find "$work/web/site" -type f | LC_ALL=C sort)
-packaging/windows/make-zip.sh --folder "velmora-$version-web" "$root" \
-  "$work/dist/velmora-$version-web.zip" "${site[@]}"
+cp "$work/web/velmora-$version-web.zip" "$work/dist/"
 
 # The source: the commit's tree under velmora-VERSION/, dated by the commit,
 # with fixed modes, compressed without gzip's name and time; its files as the

@@ -6,7 +6,7 @@
 # Both builds compile through the compiler cache (scripts/lib/compiler-cache.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/lib/install-deps.sh build test package orca gnome-kde web-test
+scripts/lib/install-deps.sh build test package orca gnome-kde web-test web-servers
 source scripts/lib/compiler-cache.sh
 scripts/build-web.sh
 cmake -S . -B build -DVELMORA_BUILD_TESTS=ON -DVELMORA_HARDENING=ON

@@ -1,7 +1,7 @@
 # Makes the web edition's site in OUTPUT, anew:
 #
 #   cmake -DSOURCE_DIR=web -DPAGE=index.html.in -DICONS=32;192;512 [-DWASM=velmora.wasm]
-#         -DOUTPUT=site -P MakeSite.cmake
+#         -DOUTPUT=site [-DSERVERS=servers] -P MakeSite.cmake
 #
 # Every file but the two that keep their address, index.html and sw.js, is
 # named after its content (velmora.0123456789ab.js), so that no browser
@@ -9,7 +9,9 @@
 # lists every file with its SHA-256 and names its cache after them all.
 # PAGE is index.html.in as CMake configured it; ICONS are the 32, 192 and
 # 512 pixel icons. Without WASM the page has no calculation: the module has
-# no WebAssembly to compile.
+# no WebAssembly to compile. The servers' configurations come last
+# (ServerConfigs.cmake): .htaccess and _headers in the site, the others in
+# SERVERS.
 file(REMOVE_RECURSE ${OUTPUT})
 file(MAKE_DIRECTORY ${OUTPUT})
 set(listing)
@@ -90,3 +92,5 @@ file(WRITE ${OUTPUT}/sw.js
      "// This version of the site: each file with the SHA-256 of its content.\n"
      "const version = 'velmora-${version}';\n"
      "const files = {\n${files}};\n\n${worker}")
+
+include(${SOURCE_DIR}/ServerConfigs.cmake)

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Serves the web edition's site on 127.0.0.1 with the headers it is meant to
-be served with (README, "The web edition"): the Content Security Policy that
-index.html states, with frame-ancestors, which only a server can send; no
-content sniffing, no referrer; the types of its files; revalidation of the
-two files that keep their name (index.html and sw.js), so that a new version
-reaches the service worker at once, and a year for the others, which are
-named after their content.
+be served with (README, "The web edition"), as the site's _headers file (the
+one that Netlify and Cloudflare Pages read) gives them for each path: the
+Content Security Policy that index.html states, with frame-ancestors, which
+only a server can send; no content sniffing, no referrer; revalidation of
+the two files that keep their name (index.html and sw.js), so that a new
+version reaches the service worker at once, and a year for the others, which
+are named after their content; and the types of its files.
 scripts/run-web.sh and the web tests serve the site with it.
 
 With --port 0 it takes a free port. Its first line on standard output says
@@ -18,28 +19,32 @@ import functools
 import http.server
 import json
 import pathlib
-import re
 import signal
 import sys
 import threading
 
-HEADERS = {
-    "X-Content-Type-Options": "nosniff",
-    "Referrer-Policy": "no-referrer",
-}
 # The files that keep their name from one version to the next; the others
 # are named NAME.HASH.EXT.
 UNVERSIONED = {"/", "/index.html", "/sw.js"}
-NAMED_BY_CONTENT = re.compile(r"\.[0-9a-f]{12}\.[a-z]+$")
 
 
-def page_policy(site):
-    """The policy that index.html states in its <meta http-equiv>."""
-    page = (pathlib.Path(site) / "index.html").read_text(encoding="utf-8")
-    found = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">', page)
-    if not found:
-        sys.exit(f"serve.py: {site}/index.html states no Content-Security-Policy")
-    return found.group(1) + "; frame-ancestors 'none'"
+def header_rules(site):
+    """The rules of the site's _headers: each a path (or PREFIX/* for every
+    path under PREFIX) with its headers."""
+    try:
+        text = (pathlib.Path(site) / "_headers").read_text(encoding="utf-8")
+    except FileNotFoundError:
+        sys.exit(f"serve.py: {site} has no _headers")
+    rules = []
+    for line in text.splitlines():
+        if not line.strip() or line.lstrip().startswith("#"):
+            continue
+        if not line[0].isspace():
+            rules.append((line.strip(), []))
+        else:
+            name, value = line.split(":", 1)
+            rules[-1][1].append((name.strip(), value.strip()))
+    return rules
 
 
 class CountingWriter:
@@ -66,7 +71,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".webmanifest": "application/manifest+json",
         ".png": "image/png",
     }
-    policy = ""
+    rules = []
     log = None
     lock = threading.Lock()
 
@@ -97,11 +102,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().send_response(code, message)
 
     def end_headers(self):
-        self.send_header("Content-Security-Policy", self.policy)
-        for name, value in HEADERS.items():
-            self.send_header(name, value)
-        immutable = NAMED_BY_CONTENT.search(self.path.split("?", 1)[0])
-        self.send_header("Cache-Control", "public, max-age=31536000, immutable" if immutable else "no-cache")
+        # The type is the one of extensions_map, with its charset.
+        path = self.path.split("?", 1)[0]
+        for rule, headers in self.rules:
+            if rule == path or (rule.endswith("/*") and path.startswith(rule[:-1])):
+                for name, value in headers:
+                    if name.lower() != "content-type":
+                        self.send_header(name, value)
         super().end_headers()
 
 
@@ -112,7 +119,7 @@ def main():
     parser.add_argument("directory")
     options = parser.parse_args()
     Handler.log = options.log
-    Handler.policy = page_policy(options.directory)
+    Handler.rules = header_rules(options.directory)
     handler = functools.partial(Handler, directory=options.directory)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", options.port), handler)
     server.daemon_threads = True

@@ -150,12 +150,13 @@ PACKAGES_COMPILER_I386=(g++-i686-linux-gnu)
 # The web edition (scripts/build-web.sh): clang and lld for WebAssembly
 # (wasm32-wasi), with WASI's C library, libc++ and the compiler's runtime for
 # that target, the same packages on Debian 12 and 13; ImageMagick for the
-# icons drawn from the XPM picture; python3 for the local web server.
+# icons drawn from the XPM picture; python3 for the local web server; zip
+# for the release's zip of the site.
 PACKAGES_WEB=(
   cmake make
   clang-19 lld-19 llvm-19
   wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32
-  imagemagick python3
+  imagemagick python3 zip
 )
 
 # The web edition's tests (CTest label web), each browser engine with its own
@@ -173,6 +174,14 @@ PACKAGES_WEB_TEST=(
 # Debian's nodejs comes without npm, which is a package of its own; NodeSource's
 # brings it and conflicts with Debian's.
 dpkg-query -W -f='${Provides}' nodejs 2>/dev/null | grep -qw npm || PACKAGES_WEB_TEST+=(npm)
+
+# The web servers that the web edition's tests start on ports of their own
+# (tests/web/servers.test.js): Apache's program alone, nginx and Caddy, whose
+# services install-deps.sh keeps from starting and leaves disabled
+# (SERVICES_KEPT_OFF); libnss3-tools' certutil trusts the tests' own
+# certificate authority (openssl) in the browsers' profiles; curl and unzip.
+PACKAGES_WEB_SERVERS=(apache2-bin nginx caddy libnss3-tools curl openssl unzip)
+SERVICES_KEPT_OFF=(nginx caddy caddy-api)
 
 # A clean Debian 13 system made from Debian's archive, for the suite and the
 # package there (scripts/lib/debian-root.sh, scripts/lib/in-debian13.sh),

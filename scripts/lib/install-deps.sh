@@ -50,4 +50,27 @@ for ((try = 1; ; try++)); do
   fi
   sleep 10
 done
+# The services of SERVICES_KEPT_OFF that this install brings do not start as
+# their packages install (a policy-rc.d for the install's time, where the
+# machine has none), and are disabled after it (by systemctl, or where
+# systemd is not installed by update-rc.d): the tests start the programs
+# themselves, on ports of their own.
+coming=()
+for service in "${SERVICES_KEPT_OFF[@]}"; do
+  [ -e "/lib/systemd/system/$service.service" ] || [ -e "/etc/init.d/$service" ] || coming+=("$service")
+done
+policy=/usr/sbin/policy-rc.d
+if [ ${#coming[@]} -gt 0 ] && [ ! -e $policy ]; then
+  trap '$as_root rm -f $policy' EXIT
+  printf '#!/bin/sh\n# scripts/lib/install-deps.sh of Velmora, while it installs: %s do not start.\nfor word; do case ${word%%.service} in %s) exit 101 ;; esac; done\n' \
+         "${coming[*]}" "$(IFS='|'; echo "${coming[*]}")" | $as_root tee $policy >/dev/null
+  $as_root chmod 755 $policy
+fi
 $as_root DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
+for service in "${coming[@]}"; do
+  if [ -e "/lib/systemd/system/$service.service" ] && command -v systemctl >/dev/null; then
+    $as_root systemctl disable --quiet "$service.service"
+  elif [ -e "/etc/init.d/$service" ]; then
+    $as_root update-rc.d "$service" disable
+  fi
+done

@@ -7,11 +7,14 @@
 // its home, settings and caches in there too, so that nothing of the
 // caller's is read or written. Pages are shown in German where the engine
 // lets a test choose, so that nothing depends on the browser's language.
+// Chromium and Firefox trust a certificate authority of a test's own
+// (authority) in their profile's certificate database alone.
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { Keys, WebDriver } from './webdriver.js';
+import { trust } from './webservers.js';
 
 export const engineNames = {
   chromium: 'Chromium (Blink, DevTools protocol)',
@@ -124,7 +127,9 @@ class ChromiumTab extends PuppeteerTab {
   }
 }
 
-async function openChromium(profile, { dark }) {
+async function openChromium(profile, { dark, authority }) {
+  const env = browserEnvironment(profile);
+  if (authority) trust(join(env.HOME, '.pki', 'nssdb'), authority);
   const args = [
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--no-first-run', '--disable-quic', '--lang=de-DE', '--accept-lang=de-DE,de',
@@ -133,14 +138,15 @@ async function openChromium(profile, { dark }) {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   if (dark) args.push('--force-dark-mode');
   const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium', headless: true, args, env: browserEnvironment(profile),
+    executablePath: '/usr/bin/chromium', headless: true, args, env,
     defaultViewport: { width: 800, height: 600 },
   });
   const [page] = await browser.pages();
   return new ChromiumTab('chromium', browser, page, profile);
 }
 
-async function openFirefox(profile, { dark }) {
+async function openFirefox(profile, { dark, authority }) {
+  if (authority) trust(join(profile, 'firefox'), authority);
   const browser = await puppeteer.launch({
     browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
     userDataDir: join(profile, 'firefox'), env: browserEnvironment(profile),
@@ -303,9 +309,9 @@ async function openWebKit(profile, { dark }) {
 }
 
 // A new browser of the engine with a new profile, showing a blank page.
-export function openBrowser(engine, { dark = false } = {}) {
+export function openBrowser(engine, { dark = false, authority = null } = {}) {
   const profile = mkdtempSync(join(tmpdir(), `velmora-${engine}-`));
   const open = { chromium: openChromium, firefox: openFirefox, webkit: openWebKit }[engine];
   if (!open) throw new Error(`no engine ${engine}`);
-  return open(profile, { dark });
+  return open(profile, { dark, authority });
 }
