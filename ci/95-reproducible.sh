@@ -171,6 +171,7 @@ cmp -s "$a/dist/$zip" "$downloads/changed/$zip" && printf '\xaa' |
 # of it with SHA256SUMS signed by the publisher's key has the certificate
 # alone wrong. And the publisher's code-signing certificate (DER), as
 # published beside the key.
+start=$SECONDS
 others=$out/other-keys
 "$root/tests/signing/make-test-keys.sh" "$others" 'Other Test Signer' 'Other Test Authority'
 "$root/packaging/windows/sign-downloads.sh" "$a" "$a/build-release/windows" "$out/other-signer.log" \
@@ -183,6 +184,7 @@ cp -a "$downloads/other" "$downloads/other-certificate"
 env "${publisher_env[@]}" SOURCE_DATE_EPOCH="$epoch" \
   "$root/scripts/lib/sign-openpgp.sh" "$downloads/other-certificate/SHA256SUMS"
 openssl x509 -in "$keys/codesign.pem" -outform DER -out "$downloads/codesign.cer"
+echo "another signer's release: $((SECONDS - start)) s"
 if [ $fresh -eq 0 ]; then
   # The first's toolkit and the source beside it, at another path.
   start=$SECONDS
