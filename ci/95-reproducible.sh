@@ -176,8 +176,8 @@ others=$out/other-keys
 "$root/tests/signing/make-test-keys.sh" "$others" 'Other Test Signer' 'Other Test Authority'
 "$root/packaging/windows/sign-downloads.sh" "$a" "$a/build-release/windows" "$out/other-signer.log" \
   VELMORA_AUTHENTICODE_PKCS12="$others/codesign.p12" VELMORA_AUTHENTICODE_PASSWORD_FILE="$others/password"
-mkdir "$downloads/other"
-cp "$a/dist"/* "$a/build-release/windows/$setup" "$a/build-release/windows/$zip" "$downloads/other/"
+cp -a "$a/dist" "$downloads/other"
+cp "$a/build-release/windows/$setup" "$a/build-release/windows/$zip" "$downloads/other/"
 rm "$downloads/other/SHA256SUMS" "$downloads/other/SHA256SUMS.asc"
 (cd "$downloads/other" && sha256sum -- * >SHA256SUMS)
 cp -a "$downloads/other" "$downloads/other-certificate"
