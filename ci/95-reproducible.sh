@@ -8,8 +8,16 @@
 # authority, dated at the commit); the checker checks it with
 # scripts/check-release.sh, which builds the release again from a second
 # clone, copies the signatures onto it and compares the files byte for byte,
-# both on the publisher's files, which must all be the same, and on a copy
-# with one byte of the Windows zip changed, where the zip alone must differ.
+# given the publisher's public key and code-signing certificate (--key,
+# --certificate, DER): on the publisher's files, which must all be the same
+# and pass, each signature named by the publisher's certificate; on a copy
+# with one byte of the Windows zip changed, where the zip alone must differ;
+# on another signer's release of the same commit (the publisher's Windows
+# build signed again with a second, unrelated signer's throwaway keys, no
+# SHA256SUMS.asc), which must fail as nothing in it is the publisher's key's
+# and name the other certificate and each Windows program it signed; and on
+# a copy of that with SHA256SUMS signed by the publisher's key, which must
+# fail for the certificate alone.
 # Signing the checker's build again with the same keys must give the
 # publisher's signatures byte for byte. The first release is the caller's,
 # with the caller's home and toolkit cache for Windows (in CI the one that
@@ -155,6 +163,28 @@ offset=$(($(stat -c %s "$a/dist/$zip") / 2))
 printf '\x55' | dd of="$downloads/changed/$zip" bs=1 seek="$offset" conv=notrunc status=none
 cmp -s "$a/dist/$zip" "$downloads/changed/$zip" && printf '\xaa' |
   dd of="$downloads/changed/$zip" bs=1 seek="$offset" conv=notrunc status=none
+# Another signer's release of the same commit, made with the keys of a
+# second signer unrelated to the publisher (keys and an authority of its
+# own): the publisher's Windows build signed again with those keys, the
+# other files as they are, the SHA256SUMS of them all, and without its
+# SHA256SUMS.asc, so that nothing in the folder is the publisher's. A copy
+# of it with SHA256SUMS signed by the publisher's key has the certificate
+# alone wrong. And the publisher's code-signing certificate (DER), as
+# published beside the key.
+start=$SECONDS
+others=$out/other-keys
+"$root/tests/signing/make-test-keys.sh" "$others" 'Other Test Signer' 'Other Test Authority'
+"$root/packaging/windows/sign-downloads.sh" "$a" "$a/build-release/windows" "$out/other-signer.log" \
+  VELMORA_AUTHENTICODE_PKCS12="$others/codesign.p12" VELMORA_AUTHENTICODE_PASSWORD_FILE="$others/password"
+cp -a "$a/dist" "$downloads/other"
+cp "$a/build-release/windows/$setup" "$a/build-release/windows/$zip" "$downloads/other/"
+rm "$downloads/other/SHA256SUMS" "$downloads/other/SHA256SUMS.asc"
+(cd "$downloads/other" && sha256sum -- * >SHA256SUMS)
+cp -a "$downloads/other" "$downloads/other-certificate"
+env "${publisher_env[@]}" SOURCE_DATE_EPOCH="$epoch" \
+  "$root/scripts/lib/sign-openpgp.sh" "$downloads/other-certificate/SHA256SUMS"
+openssl x509 -in "$keys/codesign.pem" -outform DER -out "$downloads/codesign.cer"
+echo "another signer's release: $((SECONDS - start)) s"
 if [ $fresh -eq 0 ]; then
   # The first's toolkit and the source beside it, at another path.
   start=$SECONDS
@@ -172,16 +202,20 @@ printf '[core]\n\tautocrlf = true\n' >"$home/.gitconfig"
 start=$SECONDS
 status=0
 "${as_second[@]}" env -i "${second_env[@]}" bash -c 'umask 0002 && exec "$@"' umask-002 \
-  "$b/scripts/check-release.sh" --key "$downloads/openpgp-public.asc" \
-  "$downloads/release" "$downloads/changed" >"$out/b.log" 2>&1 || status=$?
+  "$b/scripts/check-release.sh" --key "$downloads/openpgp-public.asc" --certificate "$downloads/codesign.cer" \
+  "$downloads/release" "$downloads/changed" "$downloads/other" "$downloads/other-certificate" \
+  >"$out/b.log" 2>&1 || status=$?
 echo "check-release.sh in $b: $((SECONDS - start)) s, status $status"
 cat "$out/b.log"
 check=$b/build-check
 [ -f "$check/source/dist/SHA256SUMS" ] || { echo "FAIL: the check made no release (log: $out/b.log)"; exit 1; }
 # Every file of the publisher's the same, with a good signature; of the
 # changed copy the zip alone differs.
-result() {  # FOLDER: the lines that check-release.sh printed for it
-  awk -v dir="$1:" '/^[^ ]/ { this = ($0 == dir); next } this && /^  [a-z][a-z ]*: /' "$out/b.log"
+block() {  # FOLDER: the lines that check-release.sh printed for it
+  awk -v dir="$1:" '/^[^ ]/ { this = ($0 == dir); next } this' "$out/b.log"
+}
+result() {  # FOLDER: its lines of a file or a signature
+  block "$1" | grep '^  [a-z][a-z ]*: '
 }
 expected=$( (cd "$a/dist" && LC_ALL=C ls | grep -vx SHA256SUMS.asc) | sed 's/^/  same: /')
 if [ "$(result "$downloads/release" | grep -v '^  good signature: ')" = "$expected" ] &&
@@ -196,6 +230,45 @@ if [ "$(result "$downloads/changed" | grep -v '^  good signature: ')" = "${expec
 else
   echo "FAIL: check-release.sh does not name the changed zip alone (status $status)"; fail=1
 fi
+# Whose signatures they are: each taken names its certificate; the other
+# signer's folder fails, as nothing in it is signed by the publisher's key
+# and its Windows programs are another certificate's, each named; its copy
+# with the publisher's SHA256SUMS.asc fails for the certificate alone.
+expect() {  # FOLDER WHAT LINE...: the check says WHAT if it printed every LINE for FOLDER
+  local folder=$1 what=$2 lacking
+  shift 2
+  lacking=$(printf '%s\n' "$@" | grep -vxF -f <(block "$downloads/$folder")) || true
+  if [ -z "$lacking" ]; then
+    echo "ok: check-release.sh $what"
+  else
+    echo "FAIL: check-release.sh does not say that it $what; missing for $folder:"; echo "$lacking"; fail=1
+  fi
+}
+certificate() {  # KEYS SIGNER AUTHORITY: the words that name the certificate of KEYS
+  echo "\"CN=$2\", issued by \"CN=$3\"," \
+       "SHA-256 $(openssl x509 -in "$1/codesign.pem" -noout -fingerprint -sha256 | cut -d= -f2)"
+}
+taken() {  # CERTIFICATE-WORDS: the signatures taken, each by that certificate
+  printf '    %s: %s\n' "installer, from $setup" "$1" "program, from $zip: Velmora.exe" "$1" \
+    "uninstaller, from $setup: Uninstall.exe" "$1"
+}
+mapfile -t same <<<"$expected"
+mapfile -t by_publisher < <(taken "$(certificate "$keys" 'Velmora Test Publisher' 'Velmora Test Authority')")
+other=$(certificate "$others" 'Other Test Signer' 'Other Test Authority')
+mapfile -t by_other < <(taken "$other"
+  printf '  other certificate: %s, signed by %s\n' "$setup" "$other" "$setup: Uninstall.exe" "$other" \
+    "$zip: Velmora.exe" "$other" "$setup: Velmora.exe" "$other")
+expect release "names the publisher's certificate for each signature, and passes the release with it" \
+  "${by_publisher[@]}" "  PASS"
+expect changed "fails the copy with a changed byte" "  FAIL: not every file the same"
+expect other "fails the other signer's release, nothing of the publisher's key, and names its certificate" \
+  "${by_other[@]}" "${same[@]}" \
+  "  not signed: no SHA256SUMS.asc, so nothing in the folder is signed by the publisher's key $fingerprint" \
+  "  FAIL: Windows programs not signed by the publisher's certificate; nothing signed by the publisher's key"
+expect other-certificate "fails the Windows programs of another certificate under a good SHA256SUMS.asc" \
+  "${by_other[@]}" "${same[@]}" "  good signature: SHA256SUMS.asc, by $fingerprint" \
+  "  FAIL: Windows programs not signed by the publisher's certificate"
+
 # Signing the checker's build again with the publisher's keys gives the
 # publisher's signatures.
 env "${publisher_env[@]}" SOURCE_DATE_EPOCH="$epoch" \
