@@ -98,7 +98,7 @@ DEFINED_TESTS = set(re.findall(r"\badd_test\(\s*NAME\s+([\w.]+)", CMAKE_TEXT))
 DEFINED = DEFINED_TESTS | set(
     re.findall(r"\badd_(?:executable|library|custom_target)\(\s*([\w.]+)", CMAKE_TEXT))
 # Files that the documents tell the publisher to add, and the code reads.
-PUBLISHER_FILES = {"packaging/release-key.asc"}
+PUBLISHER_FILES = {"packaging/release-key.asc", "packaging/release-certificate.pem"}
 
 
 def build_tests():
