@@ -52,9 +52,11 @@ for ((try = 1; ; try++)); do
 done
 # The services of SERVICES_KEPT_OFF that this install brings do not start as
 # their packages install (a policy-rc.d for the install's time, where the
-# machine has none), and are disabled after it (by systemctl, or where
-# systemd is not installed by update-rc.d): the tests start the programs
-# themselves, on ports of their own.
+# machine has none), and are disabled after it, their systemd units and
+# their init scripts, with the essential init-system-helpers' tools as the
+# packages' own scripts use them (deb-systemd-helper works only for the
+# package that dpkg would name to it), whether or not systemd is installed:
+# the tests start the programs themselves, on ports of their own.
 coming=()
 for service in "${SERVICES_KEPT_OFF[@]}"; do
   [ -e "/lib/systemd/system/$service.service" ] || [ -e "/etc/init.d/$service" ] || coming+=("$service")
@@ -68,9 +70,12 @@ if [ ${#coming[@]} -gt 0 ] && [ ! -e $policy ]; then
 fi
 $as_root DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
 for service in "${coming[@]}"; do
-  if [ -e "/lib/systemd/system/$service.service" ] && command -v systemctl >/dev/null; then
-    $as_root systemctl disable --quiet "$service.service"
-  elif [ -e "/etc/init.d/$service" ]; then
+  unit=/lib/systemd/system/$service.service
+  if [ -e "$unit" ]; then
+    owner=$(dpkg-query -S "$unit")
+    $as_root DPKG_MAINTSCRIPT_PACKAGE="${owner%%:*}" deb-systemd-helper disable "$service.service"
+  fi
+  if [ -e "/etc/init.d/$service" ]; then
     $as_root update-rc.d "$service" disable
   fi
 done
