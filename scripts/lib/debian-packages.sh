@@ -179,7 +179,8 @@ dpkg-query -W -f='${Provides}' nodejs 2>/dev/null | grep -qw npm || PACKAGES_WEB
 # (tests/web/servers.test.js): Apache's program alone, nginx and Caddy, whose
 # services install-deps.sh keeps from starting and leaves disabled
 # (SERVICES_KEPT_OFF); libnss3-tools' certutil trusts the tests' own
-# certificate authority (openssl) in the browsers' profiles; curl and unzip.
+# certificate authority (openssl) in the browsers' profiles; unzip; curl, which
+# the web tests (form.test.js too) ask for a server's headers with.
 PACKAGES_WEB_SERVERS=(apache2-bin nginx caddy libnss3-tools curl openssl unzip)
 SERVICES_KEPT_OFF=(nginx caddy caddy-api)
 

@@ -2,6 +2,10 @@
 // at the desktop's pixels, the calculation's own cases typed and clicked,
 // the keyboard, About, Clear, the announcement, accessibility in light and
 // dark, what the page sends and keeps, and a reload with the server gone.
+// The site is web/serve.py's; with VELMORA_WEB_SERVER (apache, nginx or
+// caddy) it is the release's web zip on that one of Debian's servers, over
+// HTTPS, its authority trusted by the browsers' profiles, and what reached
+// the server is read from the server's access log (lib/webservers.js).
 import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
 import { join, relative } from 'node:path';
@@ -11,8 +15,10 @@ import { engineNames, openBrowser } from './lib/browsers.js';
 import { calculate, enter, shownResult, values, waitUntilReady } from './lib/form.js';
 import { calculationCases } from './lib/oracle.js';
 import { waitFor } from './lib/processes.js';
+import { parseCurl } from './lib/readme.js';
 import { SiteServer } from './lib/server.js';
-import { about, engine, outputDir, siteDir } from './lib/settings.js';
+import { about, engine, outputDir, siteDir, webServer, webZip } from './lib/settings.js';
+import { Hosting, curlHeaders, serverNames } from './lib/webservers.js';
 
 const screenshot = (tab, name) => tab.screenshot(join(outputDir, `${engine}-${name}.png`));
 
@@ -72,12 +78,18 @@ function assertLayout({ form, viewport, boxes }) {
   }
 }
 
-describe(`the page in ${engineNames[engine]}`, () => {
-  let server, tab, cases;
+describe(`the page in ${engineNames[engine]}${webServer ? ` on ${serverNames[webServer]}` : ''}`, () => {
+  let hosting, server, tab, cases;
+  // A server of the site of its own, with its own origin; NAME names its
+  // request log.
+  const startServer = (name) => (hosting ? hosting.start(webServer)
+    : SiteServer.start(siteDir, join(outputDir, `${name}-requests.jsonl`)));
+  const browser = (options = {}) => openBrowser(engine, { authority: hosting?.tls.authority, ...options });
 
   before(async () => {
-    server = await SiteServer.start(siteDir, join(outputDir, 'form-requests.jsonl'));
-    tab = await openBrowser(engine);
+    if (webServer) hosting = new Hosting(webZip);
+    server = await startServer('form');
+    tab = await browser();
     // Violations of the page's Content Security Policy, watched from before
     // the page's first script (in WebKit from its load on: see browsers.js).
     await tab.addInitScript(() => {
@@ -93,6 +105,7 @@ describe(`the page in ${engineNames[engine]}`, () => {
   after(async () => {
     await tab?.close();
     await server?.stop();
+    hosting?.remove();
   });
 
   it('starts with the focus in the empty length field, in German too', async () => {
@@ -342,7 +355,7 @@ describe(`the page in ${engineNames[engine]}`, () => {
 
   for (const scheme of ['light', 'dark']) {
     it(`passes axe-core's WCAG 2.2 AA rules in ${scheme}, the form and About`, async (t) => {
-      const page = scheme === 'light' ? tab : await openBrowser(engine, { dark: true });
+      const page = scheme === 'light' ? tab : await browser({ dark: true });
       try {
         if (page !== tab) {
           await page.goto(server.url);
@@ -423,17 +436,23 @@ describe(`the page in ${engineNames[engine]}`, () => {
     assert.ok(seen.caches.length > 0, 'the service worker keeps its files');
     assert.deepEqual(seen.caches.flat().filter((url) => !url.startsWith(server.url)), [], 'cached from other origins');
     // And what reached the server: every request was for it, for a file of
-    // the site.
-    const served = readdirFiles(siteDir);
-    for (const request of server.requests()) {
+    // the site, in the site's folder.
+    const served = readdirFiles(hosting?.site ?? siteDir);
+    const folder = new URL(server.url).pathname;
+    const requests = server.requests();
+    assert.ok(requests.length > 0, 'requests logged');
+    for (const request of requests) {
       assert.equal(request.host, new URL(server.url).host);
       const path = decodeURIComponent(new URL(request.path, server.url).pathname);
-      assert.ok(path === '/' || served.has(path), `a request for ${path}, which the site does not have`);
+      assert.ok(path.startsWith(folder), `a request for ${path}, outside ${folder}`);
+      const file = `/${path.slice(folder.length)}`;
+      assert.ok(file === '/' || served.has(file), `a request for ${path}, which the site does not have`);
     }
   });
 
   it('sends the Content Security Policy, and nothing violates it', async () => {
-    const policy = (await fetch(server.url)).headers.get('content-security-policy');
+    const [{ headers }] = parseCurl(curlHeaders(hosting?.tls.authority, `curl -sI '${server.url}'`));
+    const policy = headers['content-security-policy'];
     assert.match(policy, /default-src 'none'/);
     assert.match(policy, /script-src 'self' 'wasm-unsafe-eval'/);
     const page = await tab.evaluate(async () => ({
@@ -458,7 +477,7 @@ describe(`the page in ${engineNames[engine]}`, () => {
   });
 
   it('loads and computes after a first visit with the server gone', async () => {
-    const offline = await SiteServer.start(siteDir, join(outputDir, 'offline-requests.jsonl'));
+    const offline = await startServer('offline');
     try {
       await tab.goto(offline.url);
       await waitUntilReady(tab);

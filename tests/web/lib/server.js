@@ -8,6 +8,9 @@ import { firstLine } from './processes.js';
 
 const serve = fileURLToPath(new URL('../../../web/serve.py', import.meta.url));
 
+// The records of a file with one JSON record a line.
+export const jsonLines = (file) => readFileSync(file, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line));
+
 export class SiteServer {
   // Serves directory, logging its requests to the file log.
   static async start(directory, log) {
@@ -28,7 +31,7 @@ export class SiteServer {
 
   // Every request so far: method, path, host, status and bytes sent.
   requests() {
-    return readFileSync(this.log, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line));
+    return jsonLines(this.log);
   }
 
   async stop() {

@@ -11,6 +11,10 @@ function setting(name) {
 export const engine = setting('VELMORA_WEB_ENGINE');
 export const siteDir = setting('VELMORA_WEB_SITE');
 export const oracle = setting('VELMORA_TEXT_ORACLE');
+// Unset: the site behind web/serve.py; apache, nginx or caddy: the
+// release's web zip (VELMORA_WEB_ZIP) on that server (lib/webservers.js).
+export const webServer = process.env.VELMORA_WEB_SERVER ?? null;
+export const webZip = webServer && setting('VELMORA_WEB_ZIP');
 // Screenshots and request logs.
 export const outputDir = setting('VELMORA_WEB_OUTPUT');
 mkdirSync(outputDir, { recursive: true });

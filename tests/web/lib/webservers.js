@@ -6,7 +6,8 @@
 // README's lines, each server has the least configuration that runs it as
 // its Debian package does (Apache: Debian's AllowOverride None and its
 // modules; nginx: Debian's mime.types), with its logs, its PID file and its
-// temporary files in the run's directory.
+// temporary files in the run's directory. Its access log (requests()) has a
+// line of JSON per request.
 //
 // Every server runs in the test's own process group (so that CTest's end of
 // a test ends it too); whatever the outcome, every one that still runs when
@@ -17,6 +18,7 @@ import { chmodSync, cpSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFi
 import { connect } from 'node:net';
 import { basename, join } from 'node:path';
 import { freePort, waitFor } from './processes.js';
+import { jsonLines } from './server.js';
 
 export const serverNames = {
   apache: 'Apache httpd (Debian\'s apache2-bin)',
@@ -93,6 +95,8 @@ function configure(kind, hosting, port, dir, { headersModule = true } = {}) {
     const config = [
       `ServerRoot ${dir}`, `DefaultRuntimeDir ${dir}`, `PidFile ${dir}/httpd.pid`, `ErrorLog ${dir}/error.log`,
       `Listen 127.0.0.1:${port}`, 'ServerName 127.0.0.1',
+      'LogFormat "{\\"method\\": \\"%m\\", \\"path\\": \\"%U%q\\", \\"host\\": \\"%{Host}i\\", \\"status\\": %>s, \\"bytes\\": %B}" json',
+      `CustomLog ${dir}/access.log json`,
       ...(process.getuid() === 0 ? ['User www-data', 'Group www-data'] : []),
       ...loaded.map((name) => `LoadModule ${name}_module ${modules}/mod_${name}.so`),
       'TypesConfig /etc/mime.types', 'DirectoryIndex index.html', 'AccessFileName .htaccess',
@@ -114,7 +118,10 @@ function configure(kind, hosting, port, dir, { headersModule = true } = {}) {
     const location = readmeLines.nginx[0].replace('# add_header lines of your own, if any, go here too',
                                                   'add_header X-Frame-Options DENY;');
     const config = `pid ${dir}/nginx.pid;\nerror_log ${dir}/error.log;\nevents {}\nhttp {\n` +
-      `include /etc/nginx/mime.types;\ndefault_type application/octet-stream;\naccess_log off;\n${temp.join('\n')}\n` +
+      `include /etc/nginx/mime.types;\ndefault_type application/octet-stream;\n` +
+      'log_format json escape=json \'{"method": "$request_method", "path": "$request_uri", "host": "$http_host", ' +
+      '"status": $status, "bytes": $body_bytes_sent}\';\n' +
+      `access_log ${dir}/access.log json;\n${temp.join('\n')}\n` +
       `server {\nlisten 127.0.0.1:${port} ssl;\nssl_certificate ${tls.certificate};\n` +
       `ssl_certificate_key ${tls.key};\nroot ${root};\n${location}\n}\n}\n`;
     writeFileSync(join(dir, 'nginx.conf'), config);
@@ -127,6 +134,7 @@ function configure(kind, hosting, port, dir, { headersModule = true } = {}) {
     cpSync(join(servers, 'velmora.caddy'), join(dir, 'velmora.caddy'));
     const config = `{\n\tadmin off\n\tauto_https disable_redirects\n\tstorage file_system ${dir}/data\n}\n` +
       `https://127.0.0.1:${port} {\n\tbind 127.0.0.1\n\ttls ${tls.certificate} ${tls.key}\n\troot * ${root}\n` +
+      `\tlog {\n\t\toutput file ${dir}/access.log\n\t\tformat json\n\t}\n` +
       `\t${readmeLines.caddy[0]}\n\tfile_server\n}\n`;
     writeFileSync(join(dir, 'Caddyfile'), config);
     const home = join(dir, 'home');
@@ -201,6 +209,15 @@ class WebServer {
     Object.assign(this, { kind, child, port, dir });
     this.origin = `https://127.0.0.1:${port}`;
     this.url = `${this.origin}/velmora/`;
+  }
+
+  // Every request so far, from the access log, as web/serve.py logs them:
+  // method, path, host, status and bytes sent (Caddy's own JSON read so).
+  requests() {
+    const lines = jsonLines(join(this.dir, 'access.log'));
+    if (this.kind !== 'caddy') return lines;
+    return lines.map(({ request, status, size }) =>
+      ({ method: request.method, path: request.uri, host: request.host, status, bytes: size }));
   }
 
   // Ends the server and waits until nothing listens on its port.
