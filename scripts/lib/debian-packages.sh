@@ -52,7 +52,7 @@ PACKAGES_ORCA=(
   util-linux
 )
 
-# A developer's everyday machine (ci/10-lived-in.sh): sudo, through
+# A developer's everyday machine (ci/45-lived-in.sh): sudo, through
 # which the README's commands install for a user other than root; Debian's
 # Xfce desktop (its task's Xfce, LightDM and X.Org, not the applications the
 # task recommends besides: those would take CI some 5 minutes more) and of

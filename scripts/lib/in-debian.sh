@@ -87,13 +87,15 @@ child=""
 system_archives=$run/root/var/cache/apt/archives
 # The packages the system downloaded, added to the kept ones (hard links,
 # or copies where the two are on different file systems); older weeks' go.
+# shellcheck disable=SC2317  # run by the trap
 keep_packages() {
   exec 8>"$cache/apt/.lock"
   flock 8
   local deb
   for deb in "$system_archives"/*.deb; do
-    [ -e "$deb" ] && [ ! -e "$archives/${deb##*/}" ] || continue
-    ln "$deb" "$archives/" 2>/dev/null || cp "$deb" "$archives/"
+    if [ -e "$deb" ] && [ ! -e "$archives/${deb##*/}" ]; then
+      ln "$deb" "$archives/" 2>/dev/null || cp "$deb" "$archives/"
+    fi
   done
   find "$cache/apt" -mindepth 1 -maxdepth 1 -type d -name "$release-*" ! -path "$archives" \
     -exec rm -rf {} +
@@ -118,6 +120,7 @@ trap 'exit 1' HUP INT TERM
 mkdir "$run/root"
 tar -xf "$tarball" -C "$run/root"
 cp -L /etc/resolv.conf "$run/root/etc/resolv.conf"
+# shellcheck source=/dev/null
 ccache=$cache/debian$(. "$run/root/etc/os-release" && echo "$VERSION_ID")-ccache
 mkdir -p "$ccache"
 # The kept packages, and this machine's own where it runs the same release;
