@@ -18,9 +18,10 @@
 # made afresh each week): the system's /var/cache/apt/archives starts with
 # hard links to them (and, on a machine of the same release, to this
 # machine's own downloads), and what it downloads is added when the command
-# ends. A copy of its own, not the shared folder, so that systems of two runs
-# at once never meet on apt's lock there. The command runs in the source
-# tree with a root login's plain environment; its status is the script's.
+# ends (on a machine of the same release, to this machine's own too). A
+# copy of its own, not the shared folder, so that systems of two runs at
+# once never meet on apt's lock there. The command runs in the source tree
+# with a root login's plain environment; its status is the script's.
 #
 # Whatever happens, nothing stays mounted: every mount belongs to the
 # namespace, which ends with the command, every process of the system with
@@ -85,17 +86,25 @@ mkdir -p "$archives"
 run=$(mktemp -d "/var/tmp/velmora-$release.XXXXXX")
 child=""
 system_archives=$run/root/var/cache/apt/archives
+# The machine's own downloads serve a system of its release, and the other
+# way round: this machine's apt finds what such a system downloaded.
+same_release=0
+[ "$release" != "$(. /etc/os-release && echo "$VERSION_CODENAME")" ] || same_release=1
 # The packages the system downloaded, added to the kept ones (hard links,
-# or copies where the two are on different file systems); older weeks' go.
+# or copies where the two are on different file systems, never over a file
+# that is there); older weeks' go.
 # shellcheck disable=SC2317  # run by the trap
 keep_packages() {
   exec 8>"$cache/apt/.lock"
   flock 8
-  local deb
-  for deb in "$system_archives"/*.deb; do
-    if [ -e "$deb" ] && [ ! -e "$archives/${deb##*/}" ]; then
-      ln "$deb" "$archives/" 2>/dev/null || cp "$deb" "$archives/"
-    fi
+  local deb dir keep=("$archives")
+  [ "$same_release" -eq 0 ] || keep+=(/var/cache/apt/archives)
+  for dir in "${keep[@]}"; do
+    for deb in "$system_archives"/*.deb; do
+      if [ -e "$deb" ] && [ ! -e "$dir/${deb##*/}" ]; then
+        ln "$deb" "$dir/" 2>/dev/null || cp -n "$deb" "$dir/"
+      fi
+    done
   done
   find "$cache/apt" -mindepth 1 -maxdepth 1 -type d -name "$release-*" ! -path "$archives" \
     -exec rm -rf {} +
@@ -120,14 +129,13 @@ trap 'exit 1' HUP INT TERM
 mkdir "$run/root"
 tar -xf "$tarball" -C "$run/root"
 cp -L /etc/resolv.conf "$run/root/etc/resolv.conf"
-# shellcheck source=/dev/null
-ccache=$cache/debian$(. "$run/root/etc/os-release" && echo "$VERSION_ID")-ccache
+ccache=$cache/debian$(sed -n 's/^VERSION_ID="\?\([0-9]*\).*/\1/p' "$run/root/etc/os-release")-ccache
 mkdir -p "$ccache"
 # The kept packages, and this machine's own where it runs the same release;
 # apt keeps what it downloads (as apt-get does unless a configuration like
 # Debian's container images' deletes them).
 sources=("$archives")
-[ "$release" != "$(. /etc/os-release && echo "$VERSION_CODENAME")" ] || sources+=(/var/cache/apt/archives)
+[ "$same_release" -eq 0 ] || sources+=(/var/cache/apt/archives)
 for dir in "${sources[@]}"; do
   find "$dir" -maxdepth 1 -name '*.deb' -exec cp -l -n -t "$system_archives" {} + 2>/dev/null ||
     find "$dir" -maxdepth 1 -name '*.deb' -exec cp -n -t "$system_archives" {} +
