@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-soft"
 
-"$root/scripts/lib/install-deps.sh" build test orca locales
+"$root/scripts/lib/install-deps.sh" build test package orca locales
 source "$root/scripts/lib/compiler-cache.sh"
 # In French, set by LC_ALL: CI's stages each run in a language of their own
 # (docs/ci.md).

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-asan"
 
-"$root/scripts/lib/install-deps.sh" build test orca locales
+"$root/scripts/lib/install-deps.sh" build test package orca locales
 source "$root/scripts/lib/compiler-cache.sh"
 # In Estonian, whose collation differs from the C locale's: CI's stages
 # each run in a language of their own (docs/ci.md).

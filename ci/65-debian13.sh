@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# The README's test command and the release's package on Debian 13 (trixie),
+# The README's commands and the release's package on Debian 13 (trixie),
 # each in a clean Debian 13 system of its own, made from Debian's archive
-# (scripts/lib/in-debian13.sh):
-#  - scripts/test.sh, which installs what it needs there, builds with Debian
-#    13's compiler and toolkit into build-debian13/ (the source tree's build/
-#    inside) and runs every test, Orca's included;
+# (scripts/lib/in-debian.sh):
+#  - a newcomer's machine (tests/newcomer/newcomer.sh): as velmora-dev, a
+#    user who may run apt-get and dpkg through sudo, scripts/run.sh first in
+#    a fresh clone, until its window is shown on an X server (320 x 320, its
+#    title "Velmora", a screenshot kept in build-debian13/velmora.png), then
+#    scripts/test.sh in the same system, every test, Orca's included, with
+#    nothing of the caller's environment but the language (a plain PATH, an
+#    empty home, no display, a session bus address where no bus is), after
+#    which that home may hold caches, nothing else. Its language is Greek
+#    (LANG=el_GR.UTF-8, LANGUAGE=el): CI's stages each run in a language of
+#    their own (docs/ci.md);
 #  - the Debian package that ci/60-deb-package.sh made here on Debian 12
 #    (build/velmora_VERSION_amd64.deb): piuparts installs it, purges it and
 #    installs it again in a clean Debian 13 and finds nothing left behind
@@ -29,10 +36,10 @@ took() { echo "=== $1 on Debian 13: $(($2 / 60)) min $(($2 % 60)) s"; }
 scripts/lib/check-package-names.sh || failed=1
 
 start=$SECONDS
-rm -rf build-debian13 build-debian13-deb
-mkdir build-debian13 build-debian13-deb
-scripts/lib/in-debian13.sh --build build-debian13 scripts/test.sh || failed=1
-took "scripts/test.sh" $((SECONDS - start))
+rm -rf build-debian13-deb
+mkdir build-debian13-deb
+tests/newcomer/newcomer.sh --user trixie build-debian13 LANG=el_GR.UTF-8 LANGUAGE=el || failed=1
+took "scripts/run.sh and scripts/test.sh" $((SECONDS - start))
 
 start=$SECONDS
 if [ -f "$deb" ]; then
@@ -40,7 +47,7 @@ if [ -f "$deb" ]; then
   cp "$deb" build-debian13-deb/
   # What a user's "apt-get install ./FILE.deb" brings along is there before
   # test-installed-deb.sh, which installs nothing but the package itself.
-  scripts/lib/in-debian13.sh --build build-debian13-deb bash -c '
+  scripts/lib/in-debian.sh trixie --build build-debian13-deb bash -c '
     set -euo pipefail
     apt-get update -q >/dev/null
     scripts/lib/check-package-names.sh

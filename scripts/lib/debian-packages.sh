@@ -6,14 +6,18 @@
 # The machine's Debian release: 12, 13, ...
 debian_release=$(. /etc/os-release && echo "${VERSION_ID%%.*}")
 
-# Building and running the program; dpkg-dev's dpkg-buildflags gives the
-# hardened build of the package and the suite its flags. apt, whose apt-get
+# Building and running the program, in build/ as both README commands
+# configure it (scripts/lib/configure-build.sh): with its tests (GoogleTest),
+# its benchmarks (Google Benchmark), its desktop files (ImageMagick draws the
+# icons) and the package's hardening (dpkg-dev's dpkg-buildflags), compiled
+# through ccache (compiler-cache.sh). apt, whose apt-get
 # installs all of these, is named too: the archive marks it required, but a
 # machine's own package database may not (one image here records it as
 # "important"), and nothing may depend on how a machine was made.
 PACKAGES_BUILD=(
-  apt cmake g++ make pkg-config dpkg-dev
+  apt cmake g++ make pkg-config dpkg-dev ccache
   libwxgtk3.2-dev libgtk-3-dev
+  libgtest-dev libbenchmark-dev imagemagick
   fonts-liberation
 )
 
@@ -22,7 +26,6 @@ PACKAGES_BUILD=(
 # ccache, the compiler cache of the suite's builds (compiler-cache.sh).
 PACKAGES_TEST=(
   ccache
-  libgtest-dev libbenchmark-dev
   python3 python3-pyatspi at-spi2-core dbus-daemon libglib2.0-bin
   xvfb xauth x11-utils xdotool libx11-dev
   imagemagick
@@ -49,7 +52,7 @@ PACKAGES_ORCA=(
   util-linux
 )
 
-# A developer's everyday machine (ci/10-lived-in.sh): sudo, through
+# A developer's everyday machine (ci/45-lived-in.sh): sudo, through
 # which the README's commands install for a user other than root; Debian's
 # Xfce desktop (its task's Xfce, LightDM and X.Org, not the applications the
 # task recommends besides: those would take CI some 5 minutes more) and of

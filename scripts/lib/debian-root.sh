@@ -9,7 +9,7 @@
 # from the archive's packages of then, so that what apt must bring up to
 # date in it stays small.
 # Prints the tarball's path as its only line of standard output;
-# scripts/lib/in-debian13.sh runs commands in a fresh copy of trixie's,
+# scripts/lib/in-debian.sh runs commands in a fresh copy of one,
 # tests/packaging/piuparts-deb.sh tests the package in bookworm's and
 # trixie's.
 # Usage: scripts/lib/debian-root.sh [RELEASE]   (as root)

@@ -1,4 +1,4 @@
-# Sourced by with-session.sh and ci/10-lived-in.sh: a desktop
+# Sourced by with-session.sh and ci/45-lived-in.sh: a desktop
 # session's processes are those whose environment holds the session's own
 # NAME=VALUE, which they inherit from the session's scripts and from its bus,
 # however they detach.

@@ -14,8 +14,9 @@ from .cmake import Project
 # The folders that hold no code of the project's own.
 SKIPPED = {".git", ".cache", "node_modules", "__pycache__", "corpus", "dist"}
 # A project script's options that take a value, where it starts a command
-# given after them.
-WRAPPER_OPTIONS = {"in-debian13.sh": {"--build"}}
+# given after them, and the operands it takes before those options.
+WRAPPER_OPTIONS = {"in-debian13.sh": {"--build"}, "in-debian.sh": {"--build"}}
+WRAPPER_OPERANDS = {"in-debian.sh": 1}
 
 
 def project_files(top):
@@ -57,6 +58,7 @@ def programs(top):
     reader.python = calls.python
     reader.own = {path.name for path, _ in project_files(top)}
     reader.wrapper_options = WRAPPER_OPTIONS
+    reader.wrapper_operands = WRAPPER_OPERANDS
 
     project = Project()
     texts = {name: path.read_text(errors="replace") for path, name, _ in files}

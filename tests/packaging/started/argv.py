@@ -107,6 +107,7 @@ class Reader:
         self.built = set()             # names of the programs the build makes
         self.wrappers = {}             # the project's scripts that start a command
         self.wrapper_options = {}      # ... and their options that take a value
+        self.wrapper_operands = {}     # ... and the operands before those options
         self.environment = {}          # variable -> values the tests give it
         self.python = None             # reads Python code: (reader, text, file)
         self.problems = set()
@@ -188,7 +189,7 @@ class Reader:
         before = scope.functions.get(name, self.wrappers.get(name))
         if before is None:
             return None
-        j, options = i + 1, self.wrapper_options.get(name, set())
+        j, options = i + 1 + self.wrapper_operands.get(name, 0), self.wrapper_options.get(name, set())
         while j < len(words) and (words[j].literal() or "").startswith("-"):
             option = words[j].literal()
             if option not in options:

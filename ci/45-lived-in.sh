@@ -4,7 +4,9 @@
 # desktop session, on a machine with a desktop's programs (group lived-in:
 # Debian's Xfce desktop, xdg-utils, Firefox and LibreOffice, sudo, the
 # fonts of GNOME and KDE, and German), after root has
-# run the tests on the same machine (CI's first stage, ci/00-scrubbed.sh). The user
+# run the suite on the same machine (ci/30-software-extended.sh and
+# ci/40-sanitizers.sh, whose window, Orca and package tests leave root's
+# files in the shared places that this user's meet). The user
 # (velmora-dev, made if missing) may run apt-get and
 # dpkg through sudo, as the README's commands do for a user other than root,
 # and runs scripts/test.sh from a clone of this checkout's last commit in its
@@ -17,7 +19,7 @@
 # or changed but ~/.cache and the clone, which holds nothing new but what the
 # test command builds there (build/, build-web/, tests/web/node_modules/).
 # Runs as root, as CI does, without a display or stdin; the session ends
-# with it. Usage: ci/10-lived-in.sh   (as root)
+# with it. Usage: ci/45-lived-in.sh   (as root)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ "$(id -u)" -eq 0 ] || { echo "$0 runs as root: it makes a user and starts its session" >&2; exit 2; }
