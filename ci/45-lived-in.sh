@@ -25,10 +25,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 [ "$(id -u)" -eq 0 ] || { echo "$0 runs as root: it makes a user and starts its session" >&2; exit 2; }
 . "$root/tests/session/wait-until.sh"
 . "$root/tests/session/session-processes.sh"
-# The session's own programs and the desktop's; the user's run installs the
-# rest, through sudo.
+# The session's own programs and the desktop's, and the web servers, whose
+# services install-deps.sh turns off with more than apt-get and dpkg; the
+# user's run installs the rest, through sudo.
 start=$SECONDS
-"$root/scripts/lib/install-deps.sh" test orca lived-in
+"$root/scripts/lib/install-deps.sh" test orca lived-in web-servers
 echo "=== the session's and the desktop's packages: $((SECONDS - start)) s"
 
 user=velmora-dev

@@ -1,17 +1,7 @@
 #!/usr/bin/env bash
-# The README's commands and the release's package on Debian 13 (trixie),
-# each in a clean Debian 13 system of its own, made from Debian's archive
-# (scripts/lib/in-debian.sh):
-#  - a newcomer's machine (tests/newcomer/newcomer.sh): as velmora-dev, a
-#    user who may run apt-get and dpkg through sudo, scripts/run.sh first in
-#    a fresh clone, until its window is shown on an X server (320 x 320, its
-#    title "Velmora", a screenshot kept in build-debian13/velmora.png), then
-#    scripts/test.sh in the same system, every test, Orca's included, with
-#    nothing of the caller's environment but the language (a plain PATH, an
-#    empty home, no display, a session bus address where no bus is), after
-#    which that home may hold caches, nothing else. Its language is Greek
-#    (LANG=el_GR.UTF-8, LANGUAGE=el): CI's stages each run in a language of
-#    their own (docs/ci.md);
+# The release's package on Debian 13 (trixie), in clean Debian 13 systems
+# made from Debian's archive (scripts/lib/in-debian.sh; the README's
+# commands there are ci/05-newcomer-debian13.sh's):
 #  - the Debian package that ci/60-deb-package.sh made here on Debian 12
 #    (build/velmora_VERSION_amd64.deb): piuparts installs it, purges it and
 #    installs it again in a clean Debian 13 and finds nothing left behind
@@ -21,7 +11,7 @@
 #    lands in build-debian13-deb/.
 # And the package lists name packages of both releases
 # (scripts/lib/check-package-names.sh, here and on Debian 13).
-# Both directories start empty each run and stay for a look afterwards.
+# Its directory starts empty each run and stays for a look afterwards.
 # Usage: ci/65-debian13.sh [FILE.deb]   (as root; ci/60-deb-package.sh or packaging/build-deb.sh first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,10 +28,6 @@ scripts/lib/check-package-names.sh || failed=1
 start=$SECONDS
 rm -rf build-debian13-deb
 mkdir build-debian13-deb
-tests/newcomer/newcomer.sh --user trixie build-debian13 LANG=el_GR.UTF-8 LANGUAGE=el || failed=1
-took "scripts/run.sh and scripts/test.sh" $((SECONDS - start))
-
-start=$SECONDS
 if [ -f "$deb" ]; then
   tests/packaging/piuparts-deb.sh trixie "$deb" || failed=1
   cp "$deb" build-debian13-deb/

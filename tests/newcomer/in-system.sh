@@ -4,8 +4,10 @@
 # the run's folder as build/ of the source tree here. As a person sets up
 # such a machine: git, ca-certificates and sudo installed, and the
 # machine's language, its locale generated as a Debian installed in that
-# language has it; for a user (AS other than root) the account, which may
-# run apt-get and dpkg through sudo without a password. Then as that person,
+# language has it; for a user (AS other than root) the account, an
+# administrator of the machine as the first user of a Debian installation
+# is (sudo for any command; here without a password, as nobody types one).
+# Then as that person,
 # with a login's environment in that language: a clone of the run's bundle
 # in the home, scripts/run.sh on DISPLAY until newcomer.sh has seen the
 # window (build/shown), then scripts/test.sh with nothing of that
@@ -32,7 +34,7 @@ if [ "$as" = root ]; then
 else
   useradd --create-home --shell /bin/bash "$as"
   rule=/etc/sudoers.d/newcomer
-  echo "$as ALL=(root) NOPASSWD:SETENV: /usr/bin/apt-get, /usr/bin/dpkg" >"$rule"
+  echo "$as ALL=(ALL:ALL) NOPASSWD:SETENV: ALL" >"$rule"
   chmod 440 "$rule"
   visudo -cqf "$rule"
   home=$(getent passwd "$as" | cut -d: -f6) path=/usr/local/bin:/usr/bin:/bin

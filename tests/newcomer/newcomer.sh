@@ -14,8 +14,8 @@
 # caller's environment (a plain PATH, an empty home, no display, a session
 # bus address where no bus is) but the language; the home must then hold
 # nothing but caches. As root, or with --user as velmora-dev, a user who may
-# run apt-get and dpkg through sudo without a password, as the README's
-# commands do for a user other than root. OUTDIR holds the run's files
+# run any command through sudo without a password, through which the
+# README's commands install for a user other than root. OUTDIR holds the run's files
 # (the clone's bundle, the X server's, the screenshot) and starts empty.
 # Usage: tests/newcomer/newcomer.sh [--user] RELEASE OUTDIR NAME=VALUE...   (as root)
 set -euo pipefail
