@@ -72,7 +72,9 @@ $as_root DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 insta
 for service in "${coming[@]}"; do
   unit=/lib/systemd/system/$service.service
   if [ -e "$unit" ]; then
-    owner=$(dpkg-query -S "$unit")
+    # Packages ship units in /lib or, from Debian 13 on, /usr/lib: the
+    # same file on a merged /usr, under either name in dpkg's list.
+    owner=$(dpkg-query -S "*/systemd/system/$service.service" | head -n 1)
     $as_root DPKG_MAINTSCRIPT_PACKAGE="${owner%%:*}" deb-systemd-helper disable "$service.service"
   fi
   if [ -e "/etc/init.d/$service" ]; then
