@@ -7,8 +7,8 @@
 # namespace need). Inside are a copy of the source tree at its own path, as a
 # fresh checkout has it (its files, but for what git ignores: no build
 # directory or npm tools of this machine's), which goes with the run, with
-# BUILD_DIR as its build/ (default: a new empty directory that goes with
-# the run too), /proc, /sys (read-only), a private /dev with /dev/pts and
+# BUILD_DIR (made if missing) as its build/ (default: a new empty
+# directory that goes with the run too), /proc, /sys (read-only), a private /dev with /dev/pts and
 # /dev/shm, a private /tmp, and this machine's resolver and the certificate
 # authorities it adds to Debian's, so that apt and npm reach the archive and
 # the registry. Root's compiler cache there (~/.cache/velmora/ccache) is
@@ -72,6 +72,7 @@ usage="Usage: scripts/lib/in-debian.sh RELEASE [--build BUILD_DIR] COMMAND [ARG.
 release=$1 build=""
 shift
 if [ "${1:-}" = --build ]; then
+  mkdir -p "$2"
   build=$(realpath "$2")
   shift 2
 fi
