@@ -8,8 +8,8 @@
 # fresh checkout has it (its files, but for what git ignores: no build
 # directory or npm tools of this machine's), which goes with the run, with
 # BUILD_DIR (made if missing) as its build/ (default: a new empty
-# directory that goes with the run too), /proc, /sys (read-only), a private /dev with /dev/pts and
-# /dev/shm, a private /tmp, and this machine's resolver and the certificate
+# directory that goes with the run too), /proc, /sys (read-only), a private
+# /dev with /dev/pts and /dev/shm, a private /tmp, and this machine's resolver and the certificate
 # authorities it adds to Debian's, so that apt and npm reach the archive and
 # the registry. Root's compiler cache there (~/.cache/velmora/ccache) is
 # this machine's ~/.cache/velmora/debianNN-ccache (NN the release's number),
