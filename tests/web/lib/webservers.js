@@ -173,10 +173,19 @@ export class Hosting {
     this.tls = makeCertificates(join(this.dir, 'tls'));
   }
 
-  // Puts the site of DIRECTORY in place of the one there, as a user does.
+  // Puts the site of DIRECTORY in place of the one there, as a user does:
+  // never within the second of the one before. nginx's and Caddy's ETags
+  // and every server's Last-Modified know a file by its size and its time
+  // in whole seconds, and sw.js keeps its size from version to version, so
+  // a copy within the old one's second would be the old file to them, and
+  // the browser, told "not modified", would keep the old version. No real
+  // deployment follows the one before so closely.
   install(directory) {
+    const wait = (this.installed ?? 0) + 1000 - Date.now();
+    if (wait > 0) Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, wait);
     rmSync(this.site, { recursive: true, force: true });
     cpSync(directory, this.site, { recursive: true });
+    this.installed = Date.now();
   }
 
   // Server KIND started, on PORT or a free one (options: headersModule).
