@@ -200,7 +200,12 @@ class SpokenPage(unittest.TestCase):
                 ("the result", entry + "Resistance", ["Resistance entry.", "ohms.", "Focus mode"]),
                 ("Clear", button + "Clear", [f"Clear {BUTTON}.", "Browse mode"]),
                 ("About", button + "About", [f"About {BUTTON}."])):
-            self.step(f"Tab to {what}", tab, ["tab"] + said, focus)
+            # Orca leaves focus mode without a word when its focus goes
+            # outside the page's document; where the browser sends such a
+            # focus event as its window settles, after the length field's,
+            # the first Tab comes back to focus mode and says so.
+            also = [["tab"] + said + ["Focus mode"]] if what == "Width" else ()
+            self.step(f"Tab to {what}", tab, ["tab"] + said, focus, also=also)
         self.back_to_length()
 
         self.step("type 15", self.type("15"), ["1", "5"])
