@@ -43,6 +43,19 @@ void FollowFrame(wxWindow* window, FrameEvents* events) {
     gtk_widget_show(titlebar);
     gtk_window_set_titlebar(GTK_WINDOW(window->GetHandle()), titlebar);
   }
+  // Where GTK draws the frame, it counts the shadow around the window in the
+  // window's size, and the theme animates that shadow as the window gains or
+  // loses the focus: a layout that falls inside the animation, as on a busy
+  // machine, left the window a pixel too tall or too short, and nothing laid
+  // it out again. Without the animation the shadow is the same at every
+  // layout, and the window keeps its size.
+  if (GDK_IS_WAYLAND_DISPLAY(display)) {
+    GtkCssProvider* still = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(still, "decoration { transition: none; }", -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(window->GetHandle()),
+                                   GTK_STYLE_PROVIDER(still), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(still);
+  }
 #endif
   // Realized, the window is not shown yet; the toolkit has just asked the
   // window manager for its frame.

@@ -51,8 +51,13 @@ TEST_F(WindowTest, RunsOnWaylandWithOneWindowTitledVelmora) {
   // GTK draws the title bar there, in the window's 320 x 320 (what the
   // compositor is told of that is checked by wayland_process_test.py): the
   // form has what is left below it, the window's width, and every control
-  // fits inside.
-  const int titleBar = TitleBarHeight(frame_);
+  // fits inside. On a busy machine GTK may still be laying the new window
+  // out when it is shown, so the sizes are read once they are final.
+  int titleBar = 0;
+  WaitFor([&] {
+    titleBar = TitleBarHeight(frame_);
+    return titleBar > 0 && frame_->GetClientSize() == wxSize(320, 320 - titleBar);
+  }, 10000);
   EXPECT_GT(titleBar, 0) << "GTK draws the title bar";
   const wxRect form(frame_->GetClientSize());
   EXPECT_EQ(form.GetSize(), wxSize(320, 320 - titleBar));
