@@ -46,8 +46,8 @@ void FollowFrame(wxWindow* window, FrameEvents* events) {
   // Where GTK draws the frame, it counts the shadow around the window in the
   // window's size, and the theme animates that shadow as the window gains or
   // loses the focus: a layout that falls inside the animation, as on a busy
-  // machine, left the window a pixel too tall or too short, and nothing laid
-  // it out again. Without the animation the shadow is the same at every
+  // machine, leaves the window a pixel too tall or too short, and nothing
+  // lays it out again. Without the animation the shadow is the same at every
   // layout, and the window keeps its size.
   if (GDK_IS_WAYLAND_DISPLAY(display)) {
     GtkCssProvider* still = gtk_css_provider_new();
